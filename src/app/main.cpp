@@ -1,0 +1,23 @@
+#include "app/mainwindow.h"
+#include "platform/apptitle.h"
+#include "platform/fonts.h"
+#include "platform/programfolder.h"
+#include "platform/qtdialogs.h"
+#include "platform/tooltipfilter.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    lantrove::installFontSubstitutes();
+    lantrove::TooltipFilter tooltips;
+    app.installEventFilter(&tooltips);
+
+    const lantrove::ProgramLocation location = lantrove::ProgramLocation::current();
+    lantrove::QtDialogs dialogs(lantrove::applicationTitle(location.programFile));
+    lantrove::TForm1 window(location, dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,129 @@
+#include "app/mainwindow.h"
+
+#include "app/addresslistview.h"
+#include "app/windowpictures.h"
+#include "model/maker.h"
+#include "platform/guard.h"
+#include "storage/favoritesfile.h"
+#include "storage/linefile.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTabBar>
+
+namespace lantrove {
+
+TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), location_(std::move(location)),
+      dialogs_(dialogs)
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(716, 467);
+
+    applyWindowPictures(*this);
+    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabSheet2), false);
+    ui_->PageControl2->tabBar()->hide();
+    ui_->StaticText3->setText(QString::fromUtf8(kMakerCredit));
+    ui_->StaticText4->setText(QString::fromUtf8(kMakerAddress));
+    keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);
+
+    resolveCategoryControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::resolveCategoryControls()
+{
+    for (std::size_t row = 0; row < kCategories.size(); ++row) {
+        const Category &category = kCategories[row];
+        CategoryControls &controls = categories_[row];
+        controls.list = findChild<AddressListView *>(QLatin1StringView(category.list));
+        controls.button = findChild<QPushButton *>(QLatin1StringView(category.button));
+        controls.page = findChild<QWidget *>(QLatin1StringView(category.page));
+        Q_ASSERT(controls.list && controls.button && controls.page);
+    }
+}
+
+// Start-up: every step runs, even when an earlier one failed to load its file.
+void TForm1::FormCreate()
+{
+    runGuarded(dialogs_, [this] { ChargerFavoris(); });
+    ui_->PageControl1->setCurrentWidget(ui_->TabSheet1);
+    showCategory(kStartCategory);
+    ui_->BtnEnregHtml->setEnabled(false);
+    ui_->StaticText1->setText(QStringLiteral("rubrique ") + ui_->editperso1->text());
+    ui_->StaticText2->setText(QStringLiteral("rubrique ") + ui_->editperso2->text());
+    for (QWidget *beacon : {ui_->borne1, ui_->borne2, ui_->borne3, ui_->borne4, ui_->borne5})
+        beacon->setVisible(true);
+}
+
+bool TForm1::FormClose()
+{
+    return runGuarded(dialogs_, [this] { SauverFavoris(); });
+}
+
+void TForm1::ChargerFavoris()
+{
+    const QString path = location_.file(kFavoritesFileName);
+    keepFavoritesFile_ = QFileInfo::exists(path);
+    const CategoryAddresses addresses = parseFavorites(readLineFile(path));
+    keepFavoritesFile_ = false;
+    for (std::size_t row = 0; row < kCategories.size(); ++row)
+        categories_[row].list->addresses().appendAll(addresses[row]);
+}
+
+void TForm1::SauverFavoris()
+{
+    if (keepFavoritesFile_)
+        return;
+    CategoryAddresses addresses;
+    for (std::size_t row = 0; row < kCategories.size(); ++row)
+        addresses[row] = categories_[row].list->addresses().items();
+    writeLineFile(location_.file(kFavoritesFileName), formatFavorites(addresses));
+}
+
+// The shown category: its page, and its button alone underlined.
+void TForm1::showCategory(int row)
+{
+    ui_->PageControl2->setCurrentWidget(categories_[row].page);
+    for (int other = 0; other < int(kCategories.size()); ++other) {
+        QFont font = categories_[other].button->font();
+        font.setUnderline(other == row);
+        categories_[other].button->setFont(font);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (keyboardButtons_->handle(event, focusWidget()))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (QScreen *shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+} // namespace lantrove

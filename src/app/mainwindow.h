@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/keyboardbuttons.h"
+#include "model/categorytable.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace lantrove {
+
+class AddressListView;
+
+// The main window and composition root: it owns every control, runs the
+// start-up and shut-down sequences and wires events to short handlers.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window from its layout and runs the start-up sequence, before
+    // the window is first shown.
+    TForm1(ProgramLocation location, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The controls of one category (row of the category table).
+    AddressListView *categoryList(int row) const { return categories_[row].list; }
+    QPushButton *categoryButton(int row) const { return categories_[row].button; }
+    QWidget *categoryPage(int row) const { return categories_[row].page; }
+
+    // Shut-down sequence; false when a step failed and the window stays open.
+    bool FormClose();
+
+    void ChargerFavoris();
+    void SauverFavoris();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct CategoryControls {
+        AddressListView *list = nullptr;
+        QPushButton *button = nullptr;
+        QWidget *page = nullptr;
+    };
+
+    void FormCreate();
+    void resolveCategoryControls();
+    void showCategory(int row);
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    ProgramLocation location_;
+    Dialogs &dialogs_;
+    std::array<CategoryControls, kCategoryCount> categories_;
+    std::unique_ptr<KeyboardButtons> keyboardButtons_;
+    bool centred_ = false;
+
+    // A stored file that existed at start-up but could not be read is left as
+    // it is at close: this run never held its contents.
+    bool keepFavoritesFile_ = false;
+};
+
+} // namespace lantrove

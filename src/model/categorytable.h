@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringView>
+#include <array>
+#include <cstddef>
+
+namespace lantrove {
+
+// One of the ten fixed categories: its code in the favourites file, the object
+// names of its list, button and page, and the button's caption as built.
+struct Category {
+    const char *code;
+    const char *list;
+    const char *button;
+    const char *page;
+    const char *defaultCaption;
+};
+
+inline constexpr std::size_t kCategoryCount = 10;
+
+// Table order (F0 to F9) is the order of the favourites file and of the page
+// of all categories. Page names do not follow the codes.
+inline constexpr std::array<Category, kCategoryCount> kCategories{{
+    {"F0", "ListProg", "BtnProg", "Fav4", "Programmation"},
+    {"F1", "ListMusi", "BtnMusi", "Fav1", "Musique"},
+    {"F2", "ListLogi", "BtnLogi", "Fav2", "Logiciels"},
+    {"F3", "ListDelp", "BtnDelp", "Fav3", "DELPHI"},
+    {"F4", "ListInte", "BtnInte", "Fav5", "Internet"},
+    {"F5", "ListPers", "BtnPerso", "Fav6", "Personnel"},
+    {"F6", "ListRess", "BtnRess", "Fav8", "Ressources"},
+    {"F7", "ListDive", "BtnDive", "Fav7", "Divers"},
+    {"F8", "ListPer1", "BtnPer1", "Fav10", "Perso1"},
+    {"F9", "ListPer2", "BtnPer2", "Fav9", "Perso2"},
+}};
+
+// The category shown after start-up (DELPHI, F3).
+inline constexpr int kStartCategory = 3;
+
+// Lookups over the table; each returns the row index, or -1 when no row matches.
+// Names and codes are compared exactly, letter case included.
+int categoryByCode(QStringView code);
+int categoryByList(QStringView listName);
+int categoryByButton(QStringView buttonName);
+
+} // namespace lantrove

@@ -1,0 +1,27 @@
+#include "platform/error.h"
+
+namespace lantrove {
+
+Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+Error Error::cannotOpen(const QString &path)
+{
+    return Error(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(path));
+}
+
+Error Error::cannotCreate(const QString &path)
+{
+    return Error(QStringLiteral("Impossible de créer le fichier %1.").arg(path));
+}
+
+Error Error::cannotWrite(const QString &path)
+{
+    return Error(QStringLiteral("Impossible d'écrire dans %1.").arg(path));
+}
+
+Error Error::listIndexOutOfBounds(int index)
+{
+    return Error(QStringLiteral("Indice de liste hors limites (%1)").arg(index));
+}
+
+} // namespace lantrove

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/error.h"
+
+#include <exception>
+#include <utility>
+
+namespace lantrove {
+
+// Runs one handler; an error it raises abandons it there and is shown in the
+// top-level error box, so that no exception crosses Qt's event loop.
+// Returns whether the handler ran to its end.
+template <typename Handler>
+bool runGuarded(Dialogs &dialogs, Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const Error &error) {
+        dialogs.showError(error.message());
+    } catch (const std::exception &error) {
+        dialogs.showError(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+} // namespace lantrove

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace lantrove {
+
+// The real boxes and dialogs, on Qt Widgets.
+class QtDialogs : public Dialogs {
+public:
+    QtDialogs(QString applicationTitle, QWidget *parent = nullptr);
+
+    void setParent(QWidget *parent) { parent_ = parent; }
+
+    void showMessage(const QString &text) override;
+    void showMessagePos(const QString &text, QPoint topLeft) override;
+    bool confirm(const QString &text) override;
+    void showError(const QString &text) override;
+    std::optional<QString> openFile(FileDialogRequest &request) override;
+    std::optional<QString> saveFile(FileDialogRequest &request) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+
+private:
+    QString title_;
+    QWidget *parent_;
+};
+
+} // namespace lantrove

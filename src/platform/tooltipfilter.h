@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+namespace lantrove {
+
+// Shows every tooltip of the application as the program writes its texts:
+// a CR breaks the line and the text ends at its first "|".
+class TooltipFilter : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace lantrove

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace lantrove::cp1252 {
+
+// Windows-1252 with a full 256-entry table: every byte decodes to one
+// character and encodes back to the same byte (the five bytes the code page
+// leaves undefined map to the control characters of the same value).
+QString decode(QByteArrayView bytes);
+
+// A character with no Windows-1252 form is written as "?".
+QByteArray encode(QStringView text);
+
+} // namespace lantrove::cp1252

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace lantrove::testing {
+
+// Dialogs that answer from a script and record what the window showed.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color"
+        QString text;
+        QPoint position;
+    };
+
+    // Answers given in order; when a queue runs dry, confirmations say "&Non"
+    // and file and colour dialogs are cancelled.
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+
+    std::vector<Shown> shown;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<QColor> colorRequests;
+
+    QStringList errors() const { return textsOf(QStringLiteral("error")); }
+    QStringList messages() const { return textsOf(QStringLiteral("message")); }
+    QStringList confirmations() const { return textsOf(QStringLiteral("confirm")); }
+
+    void showMessage(const QString &text) override;
+    void showMessagePos(const QString &text, QPoint topLeft) override;
+    bool confirm(const QString &text) override;
+    void showError(const QString &text) override;
+    std::optional<QString> openFile(FileDialogRequest &request) override;
+    std::optional<QString> saveFile(FileDialogRequest &request) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+
+private:
+    QStringList textsOf(const QString &kind) const;
+    std::optional<QString> nextFile(const QString &kind, FileDialogRequest &request);
+};
+
+} // namespace lantrove::testing
