@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "capture/x11/x11externalbrowser.h"
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
 #include "platform/programfolder.h"
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
 
     const lantrove::ProgramLocation location = lantrove::ProgramLocation::current();
     lantrove::QtDialogs dialogs(lantrove::applicationTitle(location.programFile));
-    lantrove::TForm1 window(location, dialogs);
+    lantrove::X11ExternalBrowser externalBrowser;
+    lantrove::TForm1 window(location, dialogs, externalBrowser);
     dialogs.setParent(&window);
     window.show();
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "app/addresslistview.h"
 #include "app/windowpictures.h"
+#include "browser/webbrowser.h"
 #include "model/maker.h"
 #include "platform/guard.h"
 #include "storage/favoritesfile.h"
@@ -15,9 +16,10 @@
 
 namespace lantrove {
 
-TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, QWidget *parent)
+TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &externalBrowser,
+               QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), location_(std::move(location)),
-      dialogs_(dialogs)
+      dialogs_(dialogs), externalBrowser_(externalBrowser)
 {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,6 +34,8 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, QWidget *parent)
     keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);
 
     resolveCategoryControls();
+    wireCapturePage();
+    wireBrowserPage();
     FormCreate();
 }
 

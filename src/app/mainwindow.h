@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/keyboardbuttons.h"
+#include "capture/externalbrowser.h"
 #include "model/categorytable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -18,6 +19,7 @@ class TForm1;
 namespace lantrove {
 
 class AddressListView;
+class WebBrowser;
 
 // The main window and composition root: it owns every control, runs the
 // start-up and shut-down sequences and wires events to short handlers.
@@ -27,7 +29,8 @@ class TForm1 : public QWidget {
 public:
     // Builds the window from its layout and runs the start-up sequence, before
     // the window is first shown.
-    TForm1(ProgramLocation location, Dialogs &dialogs, QWidget *parent = nullptr);
+    TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &externalBrowser,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The controls of one category (row of the category table).
@@ -40,6 +43,27 @@ public:
 
     void ChargerFavoris();
     void SauverFavoris();
+
+    // Capture from the external browser (mainwindow_capture.cpp).
+    void Connection();
+    void ButtoncaptureClick();
+
+    // The built-in browser page (mainwindow_browser.cpp). The engine is made on
+    // first use, so that start-up does not pay for it.
+    WebBrowser &webBrowser();
+    void BtnValiderClick();
+    void BtnParcourirClick();
+    void BtnPrecedentClick();
+    void BtnSuivantClick();
+    void BtnArreterClick();
+    void BtnActualiserClick();
+    void BtnImpressionClick();
+    void BtnSauverPageClick();
+    void BtnCaptadressesClick();
+    void WebBrowser1StatusTextChange(const QString &text);
+    void WebBrowser1BeforeNavigate2(const QString &address);
+    void WebBrowser1NavigateComplete2(const QString &address);
+    void WebBrowser1CommandStateChange(int command, bool enable);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,10 +80,18 @@ private:
     void FormCreate();
     void resolveCategoryControls();
     void showCategory(int row);
+    void wireCapturePage();
+    void wireBrowserPage();
+
+    // Connects a control's signal to a handler that runs through the guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void on(Sender *sender, Signal signal, Handler handler);
 
     std::unique_ptr<Ui::TForm1> ui_;
     ProgramLocation location_;
     Dialogs &dialogs_;
+    ExternalBrowser &externalBrowser_;
+    std::unique_ptr<WebBrowser> webBrowser_;
     std::array<CategoryControls, kCategoryCount> categories_;
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
     bool centred_ = false;
@@ -68,5 +100,19 @@ private:
     // it is at close: this run never held its contents.
     bool keepFavoritesFile_ = false;
 };
+
+} // namespace lantrove
+
+#include "platform/guard.h"
+
+namespace lantrove {
+
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::on(Sender *sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this, [this, handler](auto &&...args) {
+        runGuarded(dialogs_, [&] { handler(args...); });
+    });
+}
 
 } // namespace lantrove

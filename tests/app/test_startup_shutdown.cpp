@@ -1,5 +1,6 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
+#include "capture/fakeexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 
@@ -39,7 +40,8 @@ TEST(StartUp, FirstStartInAnEmptyFolderReportsTheMissingFavouritesThenOpens)
 {
     TempProgramFolder folder;
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
 
     // The box came while the window was being built, before it could show.
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -63,7 +65,8 @@ TEST(StartUp, NormalStartFillsTheListsAndShowsCaptureUrlAndDelphi)
     TempProgramFolder folder;
     folder.write(kFavorites, "F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
 
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(itemsOf(window, 0), (QStringList{"a1", ""}));
@@ -86,7 +89,8 @@ TEST(ShutDown, WritesTheListsBackInTableOrder)
     TempProgramFolder folder;
     folder.write(kFavorites, "F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
     window.show();
 
     EXPECT_TRUE(window.close());
@@ -99,7 +103,8 @@ TEST(ShutDown, AFileThatCannotBeCreatedKeepsTheWindowOpenAndTheNextCloseRunsAgai
     TempProgramFolder folder;
     folder.write(kFavorites, "F1!kept\r\n");
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
     window.show();
 
     // Something in the way of the file: a folder of that name (holds for root).
@@ -121,7 +126,8 @@ TEST(ShutDown, AFavouritesFileThatCouldNotBeReadIsNeverReplaced)
     TempProgramFolder folder;
     ASSERT_TRUE(QDir(folder.path({})).mkdir(kFavorites));
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
     EXPECT_EQ(dialogs.errors(),
               QStringList{"Impossible d'ouvrir le fichier " + folder.path(kFavorites) + "."});
 
@@ -143,7 +149,8 @@ TEST(ShutDownUnprivileged, AnUnreadableFavouritesFileSurvivesTheRun)
     ASSERT_TRUE(QFile::setPermissions(folder.path(kFavorites), QFile::WriteOwner));
 
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
     EXPECT_EQ(dialogs.errors(),
               QStringList{"Impossible d'ouvrir le fichier " + folder.path(kFavorites) + "."});
     window.categoryList(0)->addresses().add(QStringLiteral("never loaded"));
@@ -160,7 +167,8 @@ TEST(ShutDownUnprivileged, AWriteProtectedFolderStopsTheCloseAtTheFavourites)
     TempProgramFolder folder;
     folder.write(kFavorites, "F0!stored\r\n");
     ScriptedDialogs dialogs;
-    TForm1 window(folder.location(), dialogs);
+    FakeExternalBrowser browser;
+    TForm1 window(folder.location(), dialogs, browser);
     window.show();
 
     const QFile::Permissions writable = QFileInfo(folder.path({})).permissions();

@@ -1,5 +1,6 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
+#include "capture/fakeexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         folder.write(QStringLiteral("favoris.fvx"), "F3!http://a.example/\r\n");
-        window = std::make_unique<TForm1>(folder.location(), dialogs);
+        window = std::make_unique<TForm1>(folder.location(), dialogs, browser);
     }
 
     template <typename T = QWidget>
@@ -57,6 +58,7 @@ protected:
 
     TempProgramFolder folder;
     ScriptedDialogs dialogs;
+    FakeExternalBrowser browser;
     std::unique_ptr<TForm1> window;
 };
 
