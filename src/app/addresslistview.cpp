@@ -1,5 +1,6 @@
 #include "app/addresslistview.h"
 
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace lantrove {
@@ -43,6 +44,13 @@ void AddressListView::setItemIndex(int row)
     }
     const QModelIndex index = list_.index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void AddressListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClickedInside();
 }
 
 } // namespace lantrove

@@ -23,6 +23,13 @@ public:
 
     static constexpr int kItemHeight = 13;
 
+signals:
+    // A double-click anywhere inside the list, on a row or not.
+    void doubleClickedInside();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     AddressList list_;
 };

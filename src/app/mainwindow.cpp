@@ -5,12 +5,9 @@
 #include "browser/webbrowser.h"
 #include "model/maker.h"
 #include "platform/guard.h"
-#include "storage/favoritesfile.h"
-#include "storage/linefile.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTabBar>
 
@@ -34,6 +31,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);
 
     resolveCategoryControls();
+    wireCaptureList();
     wireCapturePage();
     wireBrowserPage();
     FormCreate();
@@ -57,38 +55,34 @@ void TForm1::resolveCategoryControls()
 void TForm1::FormCreate()
 {
     runGuarded(dialogs_, [this] { ChargerFavoris(); });
+    runGuarded(dialogs_, [this] { Connection(); });
     ui_->PageControl1->setCurrentWidget(ui_->TabSheet1);
     showCategory(kStartCategory);
     ui_->BtnEnregHtml->setEnabled(false);
-    ui_->StaticText1->setText(QStringLiteral("rubrique ") + ui_->editperso1->text());
-    ui_->StaticText2->setText(QStringLiteral("rubrique ") + ui_->editperso2->text());
+    runGuarded(dialogs_, [this] { ChargerUrl(); });
+    LireReglages();
+    setStaticText(ui_->StaticText1, QStringLiteral("rubrique ") + ui_->editperso1->text());
+    setStaticText(ui_->StaticText2, QStringLiteral("rubrique ") + ui_->editperso2->text());
     for (QWidget *beacon : {ui_->borne1, ui_->borne2, ui_->borne3, ui_->borne4, ui_->borne5})
         beacon->setVisible(true);
 }
 
+// Shut-down: the first step that fails stops the sequence and keeps the
+// window open; the next close runs it all again.
 bool TForm1::FormClose()
 {
-    return runGuarded(dialogs_, [this] { SauverFavoris(); });
+    return runGuarded(dialogs_, [this] {
+        SauverFavoris();
+        EcrireReglages();
+        SauverUrl();
+    });
 }
 
-void TForm1::ChargerFavoris()
+// Static texts grow and shrink with their caption.
+void TForm1::setStaticText(QLabel *label, const QString &text)
 {
-    const QString path = location_.file(kFavoritesFileName);
-    keepFavoritesFile_ = QFileInfo::exists(path);
-    const CategoryAddresses addresses = parseFavorites(readLineFile(path));
-    keepFavoritesFile_ = false;
-    for (std::size_t row = 0; row < kCategories.size(); ++row)
-        categories_[row].list->addresses().appendAll(addresses[row]);
-}
-
-void TForm1::SauverFavoris()
-{
-    if (keepFavoritesFile_)
-        return;
-    CategoryAddresses addresses;
-    for (std::size_t row = 0; row < kCategories.size(); ++row)
-        addresses[row] = categories_[row].list->addresses().items();
-    writeLineFile(location_.file(kFavoritesFileName), formatFavorites(addresses));
+    label->setText(text);
+    label->resize(label->sizeHint().width(), label->height());
 }
 
 // The shown category: its page, and its button alone underlined.

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 
 namespace Ui {
@@ -41,8 +42,20 @@ public:
     // Shut-down sequence; false when a step failed and the window stays open.
     bool FormClose();
 
+    // The three files beside the program (mainwindow_files.cpp).
     void ChargerFavoris();
     void SauverFavoris();
+    void ChargerUrl();
+    void SauverUrl();
+    void LireReglages();
+    void EcrireReglages();
+
+    // The capture list and the green box (mainwindow_capturelist.cpp).
+    void ListBox1DblClick();
+    void BtnViderlisteClick();
+    bool Edit3DragOver(const QString &source);
+    void Edit3DragDrop(const QString &source);
+    void CopieUrlclipboard();
 
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
@@ -52,6 +65,9 @@ public:
     // first use, so that start-up does not pay for it.
     WebBrowser &webBrowser();
     void BtnValiderClick();
+    // Enter while the address box's list is open: validates, and the key is
+    // set to 0 so that it goes no further.
+    void ComboBoxUrlKeyPress(QChar &key);
     void BtnParcourirClick();
     void BtnPrecedentClick();
     void BtnSuivantClick();
@@ -80,6 +96,8 @@ private:
     void FormCreate();
     void resolveCategoryControls();
     void showCategory(int row);
+    void setStaticText(QLabel *label, const QString &text);
+    void wireCaptureList();
     void wireCapturePage();
     void wireBrowserPage();
 
@@ -92,6 +110,7 @@ private:
     Dialogs &dialogs_;
     ExternalBrowser &externalBrowser_;
     std::unique_ptr<WebBrowser> webBrowser_;
+    FileDialogRequest openDialog1_; // keeps the last chosen file and filter
     std::array<CategoryControls, kCategoryCount> categories_;
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
     bool centred_ = false;
@@ -99,19 +118,29 @@ private:
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.
     bool keepFavoritesFile_ = false;
+    bool keepCaptureListFile_ = false;
+    bool keepSettingsFile_ = false;
 };
 
 } // namespace lantrove
 
 #include "platform/guard.h"
 
+#include <type_traits>
+
 namespace lantrove {
 
 template <typename Sender, typename Signal, typename Handler>
 void TForm1::on(Sender *sender, Signal signal, Handler handler)
 {
+    // The handler takes all of the signal's arguments, or none of them.
     connect(sender, signal, this, [this, handler](auto &&...args) {
-        runGuarded(dialogs_, [&] { handler(args...); });
+        runGuarded(dialogs_, [&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
     });
 }
 

@@ -2,9 +2,7 @@
 
 #include "platform/error.h"
 #include "storage/cp1252.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "storage/wholefile.h"
 
 namespace lantrove {
 
@@ -32,15 +30,10 @@ QStringList splitLines(QByteArrayView bytes)
 
 QStringList readLineFile(const QString &path)
 {
-    QFile file(path);
-    // QFile refuses to open a directory, so a folder in place of the file
-    // fails here too.
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
         throw Error::cannotOpen(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error::cannotOpen(path);
-    return splitLines(bytes);
+    return splitLines(*bytes);
 }
 
 void writeLineFile(const QString &path, const QStringList &lines)
@@ -54,15 +47,14 @@ void writeLineFile(const QString &path, const QStringList &lines)
         text += line;
         text += u"\r\n";
     }
-    const QByteArray bytes = cp1252::encode(text);
-
-    // The old file is replaced only by commit(); on any failure before that
-    // the temporary file is dropped and the old one stays whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (replaceFile(path, cp1252::encode(text))) {
+    case ReplaceResult::Replaced:
+        return;
+    case ReplaceResult::CannotCreate:
         throw Error::cannotCreate(path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    case ReplaceResult::CannotWrite:
         throw Error::cannotWrite(path);
+    }
 }
 
 } // namespace lantrove

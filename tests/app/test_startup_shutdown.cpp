@@ -1,182 +1,235 @@
-#include "app/addresslistview.h"
-#include "app/mainwindow.h"
-#include "capture/fakeexternalbrowser.h"
-#include "support/programfolder.h"
-#include "support/scripteddialogs.h"
+#include "app/colorswatch.h"
+#include "support/windowfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/qtprint.h"
-
 using namespace lantrove;
-using lantrove::testing::ScriptedDialogs;
-using lantrove::testing::TempProgramFolder;
 
 namespace {
 
 const QString kFavorites = QStringLiteral("favoris.fvx");
+const QString kCaptures = QStringLiteral("Urlcapture.txt");
+const QString kSettings = QStringLiteral("WebIni.ini");
 
-QStringList itemsOf(const TForm1 &window, int row)
-{
-    return window.categoryList(row)->addresses().items();
-}
+const QByteArray kWorkedExample("F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
 
-template <typename T>
-T *control(const QWidget &window, const char *name)
-{
-    return window.findChild<T *>(QLatin1StringView(name));
-}
+const QByteArray kSettingsFile("[General]\r\n"
+                               "Titre Page Html=  Mes liens  \r\n"
+                               "Couleur Page Html=#FF0000\r\n"
+                               "Couleur Visuelle=255\r\n"
+                               "[Favoris]\r\n"
+                               "Rubrique Perso1=Jeux\r\n"
+                               "Rubrique Perso2=Tap\xe9\r\n"
+                               "Titre Rubrique Perso1=Jeux\r\n"
+                               "Titre Rubrique Perso2=Cuisine\r\n");
+
+const QByteArray kDefaultSettingsFile("[General]\r\n"
+                                      "Titre Page Html=\r\n"
+                                      "Couleur Page Html=\r\n"
+                                      "Couleur Visuelle=-2147483633\r\n"
+                                      "[Favoris]\r\n"
+                                      "Rubrique Perso1=\r\n"
+                                      "Rubrique Perso2=\r\n"
+                                      "Titre Rubrique Perso1=\r\n"
+                                      "Titre Rubrique Perso2=\r\n");
 
 bool runningAsRoot() { return geteuid() == 0; }
 
+class StartAndClose : public lantrove::testing::WindowFixture {
+protected:
+    QStringList itemsOf(int row) const { return window->categoryList(row)->addresses().items(); }
+    QString text(const char *name) const
+    {
+        if (auto *edit = window->findChild<QLineEdit *>(QLatin1StringView(name)))
+            return edit->text();
+        if (auto *button = window->findChild<QPushButton *>(QLatin1StringView(name)))
+            return button->text();
+        return control<QLabel>(name)->text();
+    }
+    QString openError(const QString &name) const
+    {
+        return "Impossible d'ouvrir le fichier " + folder.path(name) + ".";
+    }
+    void layStoredFiles()
+    {
+        folder.write(kFavorites, kWorkedExample);
+        folder.write(kCaptures, "old\r\n");
+        folder.write(kSettings, kSettingsFile);
+    }
+    // Something in the way of a file, that holds for root too: a folder.
+    void blockWith(const QString &name)
+    {
+        QFile::remove(folder.path(name));
+        ASSERT_TRUE(QDir(folder.path({})).mkdir(name));
+    }
+};
+
 } // namespace
 
-TEST(StartUp, FirstStartInAnEmptyFolderReportsTheMissingFavouritesThenOpens)
+TEST_F(StartAndClose, FirstStartReportsTheMissingFilesBeforeTheWindowThenCloseCreatesThem)
 {
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
+    start();
+    EXPECT_EQ(dialogs.errors(), (QStringList{openError(kFavorites), openError(kCaptures)}));
+    EXPECT_FALSE(window->isVisible());
 
-    // The box came while the window was being built, before it could show.
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, "error");
-    EXPECT_EQ(dialogs.shown[0].text,
-              "Impossible d'ouvrir le fichier " + folder.path(kFavorites) + ".");
-    EXPECT_FALSE(window.isVisible());
+    // The start-up went on to its end all the same.
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget()->objectName(), "TabSheet1");
+    EXPECT_EQ(control<QTabWidget>("PageControl2")->currentWidget()->objectName(), "Fav3");
+    EXPECT_EQ(text("StaticText1"), "rubrique ");
+    EXPECT_EQ(text("StaticText2"), "rubrique ");
+    EXPECT_EQ(text("BtnPer1"), "");
+    EXPECT_EQ(control<ColorSwatch>("Panel1")->colorValue(), qint32(0x8000000F));
 
-    // The start-up went on: pages, category and buttons as after any start.
-    EXPECT_EQ(control<QTabWidget>(window, "PageControl1")->currentWidget()->objectName(), "TabSheet1");
-    EXPECT_EQ(control<QTabWidget>(window, "PageControl2")->currentWidget()->objectName(), "Fav3");
-
-    // Nothing was stored yet, so the first close creates the file, empty.
-    EXPECT_TRUE(window.FormClose());
-    EXPECT_TRUE(folder.exists(kFavorites));
+    EXPECT_TRUE(window->FormClose());
     EXPECT_EQ(folder.read(kFavorites), QByteArray());
+    EXPECT_EQ(folder.read(kCaptures), QByteArray());
+    EXPECT_EQ(folder.read(kSettings), kDefaultSettingsFile);
 }
 
-TEST(StartUp, NormalStartFillsTheListsAndShowsCaptureUrlAndDelphi)
+TEST_F(StartAndClose, NormalStartFillsEveryControlAndShowsCaptureUrlAndDelphi)
 {
-    TempProgramFolder folder;
-    folder.write(kFavorites, "F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
+    layStoredFiles();
+    start();
 
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(itemsOf(window, 0), (QStringList{"a1", ""}));
-    EXPECT_EQ(itemsOf(window, 3), (QStringList{"a3"}));
-    EXPECT_EQ(itemsOf(window, 9), (QStringList{"b!c"}));
+    EXPECT_EQ(itemsOf(0), (QStringList{"a1", ""}));
+    EXPECT_EQ(itemsOf(3), (QStringList{"a3"}));
+    EXPECT_EQ(itemsOf(9), (QStringList{"b!c"}));
     for (int row : {1, 2, 4, 5, 6, 7, 8})
-        EXPECT_TRUE(itemsOf(window, row).isEmpty()) << row;
+        EXPECT_TRUE(itemsOf(row).isEmpty()) << row;
+    EXPECT_EQ(captureList()->addresses().items(), QStringList{"old"});
 
-    EXPECT_EQ(control<QTabWidget>(window, "PageControl1")->currentWidget()->objectName(), "TabSheet1");
-    EXPECT_EQ(control<QTabWidget>(window, "PageControl2")->currentWidget()->objectName(), "Fav3");
+    EXPECT_EQ(text("Edit1"), "Mes liens");
+    EXPECT_EQ(text("color"), "#FF0000");
+    EXPECT_EQ(control<ColorSwatch>("Panel1")->colorValue(), 255);
+    EXPECT_EQ(text("editperso1"), "Jeux");
+    EXPECT_EQ(text("editperso2"), "Tapé");
+    EXPECT_EQ(text("BtnPer1"), "Jeux");
+    EXPECT_EQ(text("BtnPer2"), "Cuisine");
+    EXPECT_EQ(text("StaticText1"), "rubrique Jeux");
+    EXPECT_EQ(text("StaticText2"), "rubrique Tapé");
+
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget()->objectName(), "TabSheet1");
+    EXPECT_EQ(control<QTabWidget>("PageControl2")->currentWidget()->objectName(), "Fav3");
     for (int row = 0; row < int(kCategoryCount); ++row)
-        EXPECT_EQ(window.categoryButton(row)->font().underline(), row == 3) << row;
-    EXPECT_FALSE(control<QPushButton>(window, "BtnEnregHtml")->isEnabled());
+        EXPECT_EQ(window->categoryButton(row)->font().underline(), row == 3) << row;
+    EXPECT_FALSE(control<QPushButton>("BtnEnregHtml")->isEnabled());
     for (const char *beacon : {"borne1", "borne2", "borne3", "borne4", "borne5"})
-        EXPECT_FALSE(control<QWidget>(window, beacon)->isHidden()) << beacon;
+        EXPECT_FALSE(control(beacon)->isHidden()) << beacon;
 }
 
-TEST(ShutDown, WritesTheListsBackInTableOrder)
+TEST_F(StartAndClose, CloseWritesTheThreeFilesFromTheControls)
 {
-    TempProgramFolder folder;
-    folder.write(kFavorites, "F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
-    window.show();
+    layStoredFiles();
+    start();
+    window->show();
+    captureList()->addresses().add(QString());
+    control<QLineEdit>("Edit1")->setText(QStringLiteral("Nouveau"));
 
-    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window->close());
     EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a1\r\nF0!\r\nF3!a3\r\nF9!b!c\r\n"));
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n\r\n"));
+    QByteArray settings = kSettingsFile;
+    settings.replace("Titre Page Html=  Mes liens  ", "Titre Page Html=Nouveau");
+    EXPECT_EQ(folder.read(kSettings), settings);
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
-TEST(ShutDown, AFileThatCannotBeCreatedKeepsTheWindowOpenAndTheNextCloseRunsAgain)
+struct FailingStep {
+    QString blocked;
+    QString error;
+};
+
+class FailingClose : public StartAndClose, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextTime)
 {
-    TempProgramFolder folder;
-    folder.write(kFavorites, "F1!kept\r\n");
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
-    window.show();
+    const FailingStep &step = GetParam();
+    layStoredFiles();
+    start();
+    window->show();
+    captureList()->addresses().add(QStringLiteral("new"));
+    window->categoryList(1)->addresses().add(QStringLiteral("m"));
+    blockWith(step.blocked);
 
-    // Something in the way of the file: a folder of that name (holds for root).
-    ASSERT_TRUE(QFile::remove(folder.path(kFavorites)));
-    ASSERT_TRUE(QDir(folder.path({})).mkdir(kFavorites));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.errors(), QStringList{step.error.arg(folder.path(step.blocked))});
+    // The steps before the failing one wrote their file; the later ones did not.
+    if (step.blocked != kFavorites)
+        EXPECT_TRUE(folder.read(kFavorites).contains("F1!m"));
+    if (step.blocked != kCaptures)
+        EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
+    if (step.blocked == kFavorites)
+        EXPECT_EQ(folder.read(kSettings), kSettingsFile);
 
-    EXPECT_FALSE(window.close());
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(dialogs.errors(),
-              QStringList{"Impossible de créer le fichier " + folder.path(kFavorites) + "."});
-
-    ASSERT_TRUE(QDir(folder.path({})).rmdir(kFavorites));
-    EXPECT_TRUE(window.close());
-    EXPECT_EQ(folder.read(kFavorites), QByteArray("F1!kept\r\n"));
+    ASSERT_TRUE(QDir(folder.path({})).rmdir(step.blocked));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\nnew\r\n"));
+    EXPECT_TRUE(folder.read(kFavorites).contains("F1!m"));
 }
 
-TEST(ShutDown, AFavouritesFileThatCouldNotBeReadIsNeverReplaced)
-{
-    TempProgramFolder folder;
-    ASSERT_TRUE(QDir(folder.path({})).mkdir(kFavorites));
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
-    EXPECT_EQ(dialogs.errors(),
-              QStringList{"Impossible d'ouvrir le fichier " + folder.path(kFavorites) + "."});
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, FailingClose,
+    ::testing::Values(FailingStep{kFavorites, QStringLiteral("Impossible de créer le fichier %1.")},
+                      FailingStep{kSettings, QStringLiteral("Impossible d'écrire dans %1.")},
+                      FailingStep{kCaptures, QStringLiteral("Impossible de créer le fichier %1.")}));
 
-    window.categoryList(0)->addresses().add(QStringLiteral("new"));
-    EXPECT_TRUE(window.FormClose());
-    EXPECT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(QFileInfo(folder.path(kFavorites)).isDir());
+TEST_F(StartAndClose, FilesThatCouldNotBeReadAreNeverReplaced)
+{
+    blockWith(kFavorites);
+    blockWith(kCaptures);
+    blockWith(kSettings);
+    start();
+    EXPECT_EQ(dialogs.errors(), (QStringList{openError(kFavorites), openError(kCaptures)}));
+
+    window->categoryList(0)->addresses().add(QStringLiteral("never loaded"));
+    EXPECT_TRUE(window->FormClose());
+    EXPECT_EQ(dialogs.errors().size(), 2);
+    for (const QString &name : {kFavorites, kCaptures, kSettings})
+        EXPECT_TRUE(QFileInfo(folder.path(name)).isDir()) << name.toStdString();
 }
 
-// The cases below need permission bits that hold: CTest runs them again as an
-// unprivileged user.
-TEST(ShutDownUnprivileged, AnUnreadableFavouritesFileSurvivesTheRun)
+// Permission bits stop only an unprivileged user: CTest runs these again as one.
+TEST_F(StartAndClose, UnprivilegedUnreadableFilesSurviveTheRun)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "permission bits do not stop root";
-    TempProgramFolder folder;
-    const QByteArray stored("F0!stored\r\n");
-    folder.write(kFavorites, stored);
-    ASSERT_TRUE(QFile::setPermissions(folder.path(kFavorites), QFile::WriteOwner));
+    layStoredFiles();
+    for (const QString &name : {kFavorites, kCaptures, kSettings})
+        ASSERT_TRUE(QFile::setPermissions(folder.path(name), QFile::WriteOwner));
+    start();
+    EXPECT_EQ(dialogs.errors(), (QStringList{openError(kFavorites), openError(kCaptures)}));
+    window->categoryList(0)->addresses().add(QStringLiteral("never loaded"));
+    EXPECT_TRUE(window->FormClose());
 
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
-    EXPECT_EQ(dialogs.errors(),
-              QStringList{"Impossible d'ouvrir le fichier " + folder.path(kFavorites) + "."});
-    window.categoryList(0)->addresses().add(QStringLiteral("never loaded"));
-    EXPECT_TRUE(window.FormClose());
-
-    ASSERT_TRUE(QFile::setPermissions(folder.path(kFavorites), QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_EQ(folder.read(kFavorites), stored);
+    for (const QString &name : {kFavorites, kCaptures, kSettings})
+        ASSERT_TRUE(QFile::setPermissions(folder.path(name), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(folder.read(kFavorites), kWorkedExample);
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
+    EXPECT_EQ(folder.read(kSettings), kSettingsFile);
 }
 
-TEST(ShutDownUnprivileged, AWriteProtectedFolderStopsTheCloseAtTheFavourites)
+TEST_F(StartAndClose, UnprivilegedWriteProtectedFolderStopsTheCloseAtTheFavourites)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "permission bits do not stop root";
-    TempProgramFolder folder;
-    folder.write(kFavorites, "F0!stored\r\n");
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    TForm1 window(folder.location(), dialogs, browser);
-    window.show();
+    layStoredFiles();
+    start();
+    window->show();
 
     const QFile::Permissions writable = QFileInfo(folder.path({})).permissions();
     ASSERT_TRUE(QFile::setPermissions(folder.path({}), QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_FALSE(window.close());
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(dialogs.errors(),
-              QStringList{"Impossible de créer le fichier " + folder.path(kFavorites) + "."});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.errors(), QStringList{"Impossible de créer le fichier " + folder.path(kFavorites) + "."});
     ASSERT_TRUE(QFile::setPermissions(folder.path({}), writable));
-    EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!stored\r\n"));
+    EXPECT_EQ(folder.read(kFavorites), kWorkedExample);
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
 }

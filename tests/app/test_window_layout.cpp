@@ -1,47 +1,21 @@
-#include "app/addresslistview.h"
-#include "app/mainwindow.h"
-#include "capture/fakeexternalbrowser.h"
-#include "support/programfolder.h"
-#include "support/scripteddialogs.h"
+#include "support/windowfixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
-
-#include "support/qtprint.h"
-#include <gtest/gtest.h>
 
 using namespace lantrove;
-using lantrove::testing::ScriptedDialogs;
-using lantrove::testing::TempProgramFolder;
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
         folder.write(QStringLiteral("favoris.fvx"), "F3!http://a.example/\r\n");
-        window = std::make_unique<TForm1>(folder.location(), dialogs, browser);
-    }
-
-    template <typename T = QWidget>
-    T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QLatin1StringView(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    void showActive()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        start();
     }
 
     // Object names met by pressing Tab from the given control on.
@@ -55,11 +29,6 @@ protected:
         }
         return names;
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FakeExternalBrowser browser;
-    std::unique_ptr<TForm1> window;
 };
 
 } // namespace
@@ -97,7 +66,11 @@ TEST_F(WindowTest, EveryCategoryHasItsListButtonAndPage)
         EXPECT_EQ(window->categoryList(row)->objectName(), category.list);
         EXPECT_EQ(window->categoryList(row)->parentWidget(), window->categoryPage(row));
         EXPECT_EQ(window->categoryPage(row)->objectName(), category.page);
-        EXPECT_EQ(window->categoryButton(row)->text(), QString::fromUtf8(category.defaultCaption));
+        auto *pages = control<QTabWidget>("PageControl2");
+        EXPECT_EQ(pages->tabText(pages->indexOf(window->categoryPage(row))),
+                  QString::fromUtf8(category.defaultCaption));
+        if (row < 8) // the personal captions come from the settings
+            EXPECT_EQ(window->categoryButton(row)->text(), QString::fromUtf8(category.defaultCaption));
         EXPECT_EQ(window->categoryButton(row)->parentWidget()->objectName(), "PnBtn");
     }
 }

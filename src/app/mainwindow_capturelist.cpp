@@ -1,0 +1,59 @@
+#include "app/mainwindow.h"
+
+#include "app/addresslistview.h"
+#include "dragdrop/droprules.h"
+#include "dragdrop/widgets/dragdrop.h"
+#include "ui_mainwindow.h"
+
+namespace lantrove {
+
+void TForm1::wireCaptureList()
+{
+    makeDragSource(ui_->ListBox1, DragStart::AfterMove);
+    on(ui_->ListBox1, &AddressListView::doubleClickedInside, [this] { ListBox1DblClick(); });
+    on(ui_->BtnViderliste, &QPushButton::clicked, [this] { BtnViderlisteClick(); });
+
+    makeDragSource(ui_->Edit3, DragStart::OnPress);
+    makeDropTarget(
+        ui_->Edit3, [this](const QString &source) { return Edit3DragOver(source); },
+        [this](const QString &source) { runGuarded(dialogs_, [&] { Edit3DragDrop(source); }); });
+}
+
+void TForm1::ListBox1DblClick()
+{
+    if (!dialogs_.confirm(QStringLiteral(
+            "Etes-vous sur de vouloir SUPPRIMER \rdéfinitivement l'adresse selectionnée ??")))
+        return;
+    const int selected = ui_->ListBox1->itemIndex();
+    if (selected >= 0)
+        ui_->ListBox1->addresses().removeAt(selected);
+}
+
+void TForm1::BtnViderlisteClick()
+{
+    if (dialogs_.confirm(QStringLiteral(
+            "Voulez-vous vider complétement la liste\r          des adresses capturées ?")))
+        ui_->ListBox1->addresses().clear();
+}
+
+bool TForm1::Edit3DragOver(const QString &)
+{
+    return true;
+}
+
+void TForm1::Edit3DragDrop(const QString &source)
+{
+    if (isCaptureList(source))
+        ui_->Edit3->setText(ui_->ListBox1->addresses().at(ui_->ListBox1->itemIndex()));
+    CopieUrlclipboard();
+}
+
+// The whole text goes to the clipboard through a selection, as a copy from
+// the box would; an empty box copies nothing.
+void TForm1::CopieUrlclipboard()
+{
+    ui_->Edit3->selectAll();
+    ui_->Edit3->copy();
+}
+
+} // namespace lantrove

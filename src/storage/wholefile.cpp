@@ -1,0 +1,33 @@
+#include "storage/wholefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace lantrove {
+
+std::optional<QByteArray> readWholeFile(const QString &path)
+{
+    QFile file(path);
+    // QFile refuses to open a directory, so a folder in place of the file
+    // fails here too.
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+ReplaceResult replaceFile(const QString &path, const QByteArray &bytes)
+{
+    // The old file is replaced only by commit(); on any failure before that
+    // the temporary file is dropped and the old one stays whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ReplaceResult::CannotCreate;
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return ReplaceResult::CannotWrite;
+    return ReplaceResult::Replaced;
+}
+
+} // namespace lantrove

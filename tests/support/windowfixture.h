@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/addresslistview.h"
+#include "app/mainwindow.h"
+#include "capture/fakeexternalbrowser.h"
+#include "support/programfolder.h"
+#include "support/qtprint.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lantrove::testing {
+
+// The main window in a temporary program folder, with scripted dialogs and a
+// fake external browser. Lay the files in the folder, then start().
+class WindowFixture : public ::testing::Test {
+protected:
+    void start() { window = std::make_unique<TForm1>(folder.location(), dialogs, browser); }
+
+    template <typename T = QWidget>
+    T *control(const char *name) const
+    {
+        T *found = window->findChild<T *>(QLatin1StringView(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    AddressListView *captureList() const { return control<AddressListView>("ListBox1"); }
+
+    void showActive()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Drops a drag that names its source on a control, as a real drag would.
+    // Returns whether the target took the drop.
+    bool dropOn(QWidget *target, const QString &source);
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    FakeExternalBrowser browser;
+    std::unique_ptr<TForm1> window;
+};
+
+} // namespace lantrove::testing
