@@ -1,5 +1,6 @@
 #include "app/addresslistview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -28,6 +29,14 @@ AddressListView::AddressListView(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // A list whose selected row goes away has no selection afterwards (the
+    // view would otherwise select a neighbour).
+    connect(&list_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (selectedRowRemoved_)
+            selectionModel()->clear();
+        selectedRowRemoved_ = false;
+    });
 }
 
 int AddressListView::itemIndex() const
@@ -44,6 +53,29 @@ void AddressListView::setItemIndex(int row)
     }
     const QModelIndex index = list_.index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void AddressListView::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    const int selected = itemIndex();
+    selectedRowRemoved_ = selected >= first && selected <= last;
+    QListView::rowsAboutToBeRemoved(parent, first, last);
+}
+
+void AddressListView::mousePressEvent(QMouseEvent *event)
+{
+    const int before = itemIndex();
+    QListView::mousePressEvent(event);
+    if (itemIndex() != before)
+        emit selectionChangedByUser();
+}
+
+void AddressListView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = itemIndex();
+    QListView::keyPressEvent(event);
+    if (itemIndex() != before)
+        emit selectionChangedByUser();
 }
 
 void AddressListView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -26,12 +26,19 @@ public:
 signals:
     // A double-click anywhere inside the list, on a row or not.
     void doubleClickedInside();
+    // The user chose another row, with the mouse or the keyboard (not sent
+    // when the program changes the selection or removes a row).
+    void selectionChangedByUser();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last) override;
 
 private:
     AddressList list_;
+    bool selectedRowRemoved_ = false;
 };
 
 } // namespace lantrove

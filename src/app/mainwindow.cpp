@@ -3,6 +3,7 @@
 #include "app/addresslistview.h"
 #include "app/windowpictures.h"
 #include "browser/webbrowser.h"
+#include "dragdrop/widgets/dragdrop.h"
 #include "model/maker.h"
 #include "platform/guard.h"
 #include "ui_mainwindow.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
 
     resolveCategoryControls();
     wireCaptureList();
+    wireCategories();
     wireCapturePage();
     wireBrowserPage();
     FormCreate();
@@ -75,6 +77,14 @@ bool TForm1::FormClose()
         SauverFavoris();
         EcrireReglages();
         SauverUrl();
+    });
+}
+
+void TForm1::takeDrops(QWidget *target, std::function<bool(const QString &)> accept,
+                       std::function<void(const QString &)> drop)
+{
+    makeDropTarget(target, std::move(accept), [this, drop = std::move(drop)](const QString &source) {
+        runGuarded(dialogs_, [&] { drop(source); });
     });
 }
 

@@ -8,9 +8,11 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace Ui {
@@ -57,6 +59,22 @@ public:
     void Edit3DragDrop(const QString &source);
     void CopieUrlclipboard();
 
+    // The categories (mainwindow_categories.cpp). Each family of ten handlers
+    // is one handler taking the category's row of the category table.
+    void BtnCategorieClick(int row);
+    void ListCategorieClick(int row);
+    void ListCategorieDblClick(int row);
+    bool ListCategorieDragOver(int row, const QString &source);
+    void ListCategorieDragDrop(int row, const QString &source);
+    bool BtnCategorieDragOver(int row, const QString &source);
+    void BtnCategorieDragDrop(int row, const QString &source);
+    bool ComboBoxUrlDragOver(const QString &source);
+    void ComboBoxUrlDragDrop(const QString &source);
+    void CheckTriClick();
+    void Trieradresses();
+    void editperso1KeyPress(QChar key);
+    void editperso2KeyPress(QChar key);
+
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
     void ButtoncaptureClick();
@@ -97,9 +115,15 @@ private:
     void resolveCategoryControls();
     void showCategory(int row);
     void setStaticText(QLabel *label, const QString &text);
+    void renamePersonalCategory(QLineEdit *edit, QPushButton *button, QLabel *label, QChar key);
     void wireCaptureList();
+    void wireCategories();
     void wireCapturePage();
     void wireBrowserPage();
+
+    // Makes a control a drop target whose drop handler runs through the guard.
+    void takeDrops(QWidget *target, std::function<bool(const QString &source)> accept,
+                   std::function<void(const QString &source)> drop);
 
     // Connects a control's signal to a handler that runs through the guard.
     template <typename Sender, typename Signal, typename Handler>

@@ -14,9 +14,9 @@ void TForm1::wireCaptureList()
     on(ui_->BtnViderliste, &QPushButton::clicked, [this] { BtnViderlisteClick(); });
 
     makeDragSource(ui_->Edit3, DragStart::OnPress);
-    makeDropTarget(
+    takeDrops(
         ui_->Edit3, [this](const QString &source) { return Edit3DragOver(source); },
-        [this](const QString &source) { runGuarded(dialogs_, [&] { Edit3DragDrop(source); }); });
+        [this](const QString &source) { Edit3DragDrop(source); });
 }
 
 void TForm1::ListBox1DblClick()

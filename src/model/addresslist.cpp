@@ -2,9 +2,16 @@
 
 #include "platform/error.h"
 
+#include <algorithm>
+
 namespace lantrove {
 
-AddressList::AddressList(QObject *parent) : QAbstractListModel(parent) {}
+// Alphabetical order as a French reader expects it, letter case aside.
+AddressList::AddressList(QObject *parent)
+    : QAbstractListModel(parent), collator_(QLocale(QLocale::French, QLocale::France))
+{
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
 const QString &AddressList::at(int index) const
 {
@@ -15,7 +22,15 @@ const QString &AddressList::at(int index) const
 
 void AddressList::add(const QString &address)
 {
-    insert(count(), address);
+    if (!sorted_) {
+        insert(count(), address);
+        return;
+    }
+    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address,
+                                        [this](const QString &a, const QString &b) {
+                                            return collator_.compare(a, b) < 0;
+                                        });
+    insert(int(place - items_.cbegin()), address);
 }
 
 void AddressList::insert(int index, const QString &address)
@@ -57,6 +72,21 @@ void AddressList::appendAll(const QStringList &items)
     beginInsertRows({}, count(), count() + int(items.size()) - 1);
     items_.append(items);
     endInsertRows();
+}
+
+void AddressList::setSorted(bool sorted)
+{
+    if (sorted == sorted_)
+        return;
+    sorted_ = sorted;
+    if (!sorted)
+        return;
+    // The persistent indexes (the selection) are left at their row numbers.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::stable_sort(items_.begin(), items_.end(), [this](const QString &a, const QString &b) {
+        return collator_.compare(a, b) < 0;
+    });
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int AddressList::rowCount(const QModelIndex &parent) const

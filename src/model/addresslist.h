@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QCollator>
 #include <QStringList>
 
 namespace lantrove {
 
 // The items of one address list (a category or the capture list): plain text
-// lines in the order they were added. Empty items and duplicates are kept.
+// lines in the order they were added, or in alphabetical order while the list
+// is sorted. Empty items and duplicates are kept.
 class AddressList : public QAbstractListModel {
     Q_OBJECT
 
@@ -19,7 +21,8 @@ public:
     // The item at an index; throws Error::listIndexOutOfBounds for no such item.
     const QString &at(int index) const;
 
-    // Adds at the end of the list.
+    // Adds at the end, or at its alphabetical place (after equal items) while
+    // the list is sorted.
     void add(const QString &address);
     void insert(int index, const QString &address);
     void removeAt(int index);
@@ -29,11 +32,19 @@ public:
     // Appends many items at once, in their order.
     void appendAll(const QStringList &items);
 
+    // Switching sorting on puts the items in alphabetical order at once;
+    // switching it off keeps that order. Rows keep their numbers across the
+    // re-ordering, so a selected row may then hold another address.
+    bool isSorted() const { return sorted_; }
+    void setSorted(bool sorted);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
     QStringList items_;
+    bool sorted_ = false;
+    QCollator collator_;
 };
 
 } // namespace lantrove

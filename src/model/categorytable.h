@@ -36,6 +36,12 @@ inline constexpr std::array<Category, kCategoryCount> kCategories{{
 // The category shown after start-up (DELPHI, F3).
 inline constexpr int kStartCategory = 3;
 
+// The order in which the sort option is applied to the lists.
+inline constexpr std::array<const char *, kCategoryCount> kSortOrder{
+    "ListMusi", "ListLogi", "ListProg", "ListDive", "ListDelp",
+    "ListInte", "ListRess", "ListPers", "ListPer1", "ListPer2",
+};
+
 // Lookups over the table; each returns the row index, or -1 when no row matches.
 // Names and codes are compared exactly, letter case included.
 int categoryByCode(QStringView code);

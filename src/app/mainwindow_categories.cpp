@@ -1,0 +1,149 @@
+#include "app/mainwindow.h"
+
+#include "app/addresslistview.h"
+#include "dragdrop/droprules.h"
+#include "dragdrop/widgets/dragdrop.h"
+#include "ui_mainwindow.h"
+
+namespace lantrove {
+
+void TForm1::wireCategories()
+{
+    // The category page control takes the focus itself, not its hidden tabs.
+    ui_->PageControl2->setFocusProxy(nullptr);
+    for (int row = 0; row < int(kCategoryCount); ++row) {
+        const CategoryControls &category = categories_[row];
+        on(category.button, &QPushButton::clicked, [this, row] { BtnCategorieClick(row); });
+        on(category.list, &AddressListView::selectionChangedByUser,
+           [this, row] { ListCategorieClick(row); });
+        on(category.list, &AddressListView::doubleClickedInside,
+           [this, row] { ListCategorieDblClick(row); });
+        makeDragSource(category.list, DragStart::AfterMove);
+        takeDrops(
+            category.list, [this, row](const QString &source) { return ListCategorieDragOver(row, source); },
+            [this, row](const QString &source) { ListCategorieDragDrop(row, source); });
+        takeDrops(
+            category.button, [this, row](const QString &source) { return BtnCategorieDragOver(row, source); },
+            [this, row](const QString &source) { BtnCategorieDragDrop(row, source); });
+    }
+    takeDrops(
+        ui_->ComboBoxUrl, [this](const QString &source) { return ComboBoxUrlDragOver(source); },
+        [this](const QString &source) { ComboBoxUrlDragDrop(source); });
+    makeDragSource(ui_->Labadresse, DragStart::OnPress);
+
+    on(ui_->CheckTri, &QCheckBox::clicked, [this] { CheckTriClick(); });
+    on(ui_->editperso1, &QLineEdit::returnPressed, [this] { editperso1KeyPress(QChar(u'\r')); });
+    on(ui_->editperso2, &QLineEdit::returnPressed, [this] { editperso2KeyPress(QChar(u'\r')); });
+}
+
+void TForm1::BtnCategorieClick(int row)
+{
+    showCategory(row);
+    ui_->PageControl2->setFocus();
+}
+
+// The list's tooltip shows the selected address in full; it stays when the
+// address is later deleted or moved.
+void TForm1::ListCategorieClick(int row)
+{
+    AddressListView *list = categories_[row].list;
+    const int selected = list->itemIndex();
+    if (selected >= 0)
+        list->setToolTip(list->addresses().at(selected));
+}
+
+void TForm1::ListCategorieDblClick(int row)
+{
+    if (!dialogs_.confirm(
+            QStringLiteral("Etes-vous sur de vouloir EFFACER \r       l'adresse selectionnée ??")))
+        return;
+    AddressListView *list = categories_[row].list;
+    const int selected = list->itemIndex();
+    if (selected >= 0)
+        list->addresses().removeAt(selected);
+}
+
+bool TForm1::ListCategorieDragOver(int, const QString &)
+{
+    return true;
+}
+
+// A copy of the capture list's selected address.
+void TForm1::ListCategorieDragDrop(int row, const QString &source)
+{
+    if (!isCaptureList(source))
+        return;
+    const AddressListView *captureList = ui_->ListBox1;
+    categories_[row].list->addresses().add(captureList->addresses().at(captureList->itemIndex()));
+}
+
+bool TForm1::BtnCategorieDragOver(int, const QString &)
+{
+    return true;
+}
+
+// Moves the selected address of another category's list into this category.
+void TForm1::BtnCategorieDragDrop(int row, const QString &source)
+{
+    const int from = categoryMovedOntoButton(row, source);
+    if (from < 0)
+        return;
+    AddressListView *sourceList = categories_[from].list;
+    const int selected = sourceList->itemIndex();
+    categories_[row].list->addresses().add(sourceList->addresses().at(selected));
+    sourceList->addresses().removeAt(selected);
+}
+
+bool TForm1::ComboBoxUrlDragOver(const QString &)
+{
+    return true;
+}
+
+// Puts a category's selected address at the top of the address history,
+// shown in the box; nothing is opened.
+void TForm1::ComboBoxUrlDragDrop(const QString &source)
+{
+    QComboBox *box = ui_->ComboBoxUrl;
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
+    const int from = categoryCopiedIntoAddressBox(source);
+    if (from < 0)
+        return;
+    const AddressListView *sourceList = categories_[from].list;
+    box->insertItem(0, sourceList->addresses().at(sourceList->itemIndex()));
+    box->setCurrentIndex(0);
+}
+
+void TForm1::CheckTriClick()
+{
+    Trieradresses();
+}
+
+void TForm1::Trieradresses()
+{
+    const bool sorted = ui_->CheckTri->isChecked();
+    for (const char *name : kSortOrder)
+        categories_[categoryByList(QString::fromLatin1(name))].list->addresses().setSorted(sorted);
+}
+
+void TForm1::editperso1KeyPress(QChar key)
+{
+    renamePersonalCategory(ui_->editperso1, ui_->BtnPer1, ui_->StaticText1, key);
+}
+
+void TForm1::editperso2KeyPress(QChar key)
+{
+    renamePersonalCategory(ui_->editperso2, ui_->BtnPer2, ui_->StaticText2, key);
+}
+
+// Enter gives the personal category the name as it stands; the key still
+// goes on to the edit.
+void TForm1::renamePersonalCategory(QLineEdit *edit, QPushButton *button, QLabel *label, QChar key)
+{
+    if (key != QChar(u'\r'))
+        return;
+    button->setText(edit->text());
+    setStaticText(label, edit->text());
+}
+
+} // namespace lantrove
