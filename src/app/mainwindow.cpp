@@ -34,6 +34,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     resolveCategoryControls();
     wireCaptureList();
     wireCategories();
+    wireExportPanel();
     wireCapturePage();
     wireBrowserPage();
     FormCreate();

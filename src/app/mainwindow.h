@@ -75,6 +75,13 @@ public:
     void editperso1KeyPress(QChar key);
     void editperso2KeyPress(QChar key);
 
+    // The HTML export panel (mainwindow_export.cpp).
+    void ConvertirUrlCapture();
+    void ConvertirFavoris();
+    void Panel1Click();
+    void BtnConvertHtmlClick();
+    void BtnEnregHtmlClick();
+
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
     void ButtoncaptureClick();
@@ -118,6 +125,7 @@ private:
     void renamePersonalCategory(QLineEdit *edit, QPushButton *button, QLabel *label, QChar key);
     void wireCaptureList();
     void wireCategories();
+    void wireExportPanel();
     void wireCapturePage();
     void wireBrowserPage();
 
@@ -144,6 +152,10 @@ private:
     bool keepFavoritesFile_ = false;
     bool keepCaptureListFile_ = false;
     bool keepSettingsFile_ = false;
+
+    // The export panel's state (mainwindow_export.cpp).
+    FileDialogRequest saveDialog1_;  // keeps the last chosen file and filter
+    QColor colorDialog1_{Qt::black}; // the colour dialog opens on its last confirmed colour
 };
 
 } // namespace lantrove
