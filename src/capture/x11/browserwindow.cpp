@@ -1,0 +1,143 @@
+#include "capture/x11/browserwindow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace lantrove {
+
+namespace {
+
+// Window class names of the Chromium family; a custom profile folder may be
+// appended to them ("chromium (/home/me/profile)").
+constexpr const char *kBrowserClasses[] = {
+    "chromium", "google-chrome", "microsoft-edge", "brave-browser", "vivaldi",
+};
+
+bool isBrowserClass(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    for (const char *browser : kBrowserClasses) {
+        if (lower.startsWith(browser))
+            return true;
+    }
+    return false;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> owned(T *reply)
+{
+    return Reply<T>(reply, &std::free);
+}
+
+// WM_CLASS holds two strings, the instance and the class, each ended by a zero.
+bool hasBrowserClass(xcb_connection_t *connection, xcb_window_t window)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+        nullptr));
+    if (!reply || reply->format != 8)
+        return false;
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+    const QList<QByteArray> names = value.split('\0');
+    for (const QByteArray &name : names) {
+        if (!name.isEmpty() && isBrowserClass(name))
+            return true;
+    }
+    return false;
+}
+
+// The window manager's list of its clients, topmost last; without a window
+// manager that keeps one, the shown children of the root window.
+std::vector<xcb_window_t> topLevelWindows(xcb_connection_t *connection,
+                                          xcb_ewmh_connection_t &ewmh, int screen)
+{
+    std::vector<xcb_window_t> windows;
+    xcb_ewmh_get_windows_reply_t clients;
+    if (xcb_ewmh_get_client_list_stacking_reply(
+            &ewmh, xcb_ewmh_get_client_list_stacking(&ewmh, screen), &clients, nullptr) ||
+        xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &clients,
+                                       nullptr)) {
+        windows.assign(clients.windows, clients.windows + clients.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&clients);
+        return windows;
+    }
+
+    const auto tree = owned(xcb_query_tree_reply(
+        connection, xcb_query_tree(connection, ewmh.screens[screen]->root), nullptr));
+    if (!tree)
+        return windows;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const auto attributes = owned(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            !attributes->override_redirect)
+            windows.push_back(children[i]);
+    }
+    return windows;
+}
+
+qint64 processOf(xcb_ewmh_connection_t &ewmh, xcb_window_t window)
+{
+    uint32_t pid = 0;
+    if (!xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, window), &pid, nullptr))
+        return 0;
+    return pid;
+}
+
+// Source indication 2 (a pager): window managers grant it without their
+// focus-stealing checks, as the user asked for the browser.
+void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int screen,
+                 xcb_window_t window)
+{
+    xcb_ewmh_request_change_active_window(&ewmh, screen, window,
+                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                          XCB_NONE);
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    // A round trip, so that the server has acted before the connection closes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+} // namespace
+
+std::optional<BrowserWindow> findBrowserWindow(Raise raise)
+{
+    int screen = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, &screen), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return std::nullopt;
+
+    xcb_ewmh_connection_t ewmh;
+    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection.get(), &ewmh),
+                                     nullptr))
+        return std::nullopt;
+    std::optional<BrowserWindow> found;
+    if (screen >= 0 && screen < ewmh.nb_screens) {
+        const std::vector<xcb_window_t> windows = topLevelWindows(connection.get(), ewmh, screen);
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+            if (hasBrowserClass(connection.get(), *window)) {
+                found = BrowserWindow{*window, processOf(ewmh, *window)};
+                break;
+            }
+        }
+        if (found && raise == Raise::yes)
+            raiseWindow(connection.get(), ewmh, screen, found->id);
+    }
+    xcb_ewmh_connection_wipe(&ewmh);
+    return found;
+}
+
+} // namespace lantrove
