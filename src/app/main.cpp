@@ -7,10 +7,17 @@
 #include "platform/tooltipfilter.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The standard dialogs (colour, file, print) speak French like the window.
+    QTranslator qtFrench;
+    if (qtFrench.load(QStringLiteral("qtbase_fr"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtFrench);
     lantrove::installFontSubstitutes();
     lantrove::TooltipFilter tooltips;
     app.installEventFilter(&tooltips);

@@ -1,11 +1,141 @@
 #include "app/mainwindow.h"
 
+#include "app/addresslistview.h"
+#include "app/colorswatch.h"
+#include "browser/webbrowser.h"
+#include "export/colortext.h"
+#include "export/htmlpage.h"
+#include "platform/error.h"
+#include "platform/systemcolors.h"
+#include "storage/cp1252.h"
+#include "storage/wholefile.h"
 #include "ui_mainwindow.h"
+
+#include <QTextBlock>
+#include <array>
 
 namespace lantrove {
 
+namespace {
+
+const QString kConverted = QStringLiteral("La convertion au format Web à réussie ...");
+const QString kSaveTitle = QStringLiteral("Enregistrer la liste des Url au format HTML");
+const QString kFirstFileName = QStringLiteral("*.html");
+
+struct SaveFilter {
+    const char *description;
+    const char *masks;
+};
+
+constexpr std::array kSaveFilters{
+    SaveFilter{"*.fichiers (*.html;*.htm)", "*.html;*.htm"},
+    SaveFilter{"*.fichiers (*.htm)", "*.htm"},
+};
+
+// The buffer only grows: a page is added in one go, after what it holds.
+void appendLines(QPlainTextEdit *buffer, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (buffer->document()->isEmpty())
+        buffer->setPlainText(text);
+    else
+        buffer->appendPlainText(text);
+}
+
+// Each line of the buffer ended by CR LF, the last one too. Block texts are
+// read raw, so that a no-break space stays one.
+QByteArray bufferBytes(const QPlainTextEdit *buffer)
+{
+    const QTextDocument *document = buffer->document();
+    if (document->isEmpty())
+        return {};
+    QString text;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        text += block.text() + QLatin1StringView("\r\n");
+    return cp1252::encode(text);
+}
+
+} // namespace
+
 void TForm1::wireExportPanel()
 {
+    on(ui_->Panel1, &ColorSwatch::clicked, [this] { Panel1Click(); });
+    on(ui_->BtnConvertHtml, &QAbstractButton::clicked,
+       [this](auto &&...) { BtnConvertHtmlClick(); });
+    on(ui_->BtnEnregHtml, &QAbstractButton::clicked, [this](auto &&...) { BtnEnregHtmlClick(); });
+}
+
+void TForm1::ConvertirUrlCapture()
+{
+    appendLines(ui_->RichEdit1, captureListPage(ui_->Edit1->text(), ui_->color->text(),
+                                                ui_->ListBox1->addresses().items()));
+}
+
+void TForm1::ConvertirFavoris()
+{
+    std::vector<PageCategory> categories;
+    categories.reserve(categories_.size());
+    for (const CategoryControls &category : categories_)
+        categories.push_back({category.button->text(), category.list->addresses().items()});
+    appendLines(ui_->RichEdit1,
+                categoriesPage(ui_->Edit1->text(), ui_->color->text(), categories));
+}
+
+// The dialog opens on its own last confirmed colour, never on the swatch's.
+void TForm1::Panel1Click()
+{
+    const std::optional<QColor> chosen = dialogs_.chooseColor(colorDialog1_);
+    if (!chosen)
+        return;
+    colorDialog1_ = *chosen;
+    const qint32 value = valueFromColor(*chosen);
+    ui_->color->setText(CouleurHtml(quint32(value)));
+    ui_->Panel1->setColorValue(value);
+}
+
+void TForm1::BtnConvertHtmlClick()
+{
+    ui_->RichEdit1->clear();
+    if (ui_->ConvUrl->isChecked())
+        ConvertirUrlCapture();
+    else if (ui_->ConvFavoris->isChecked())
+        ConvertirFavoris();
+    dialogs_.showMessage(kConverted);
+    ui_->BtnEnregHtml->setEnabled(true);
+}
+
+// A failed write or navigation leaves the button enabled, so the user can try
+// again without converting anew.
+void TForm1::BtnEnregHtmlClick()
+{
+    FileDialogRequest &request = saveDialog1_;
+    if (request.filters.empty()) {
+        request.fileName = kFirstFileName;
+        for (const SaveFilter &filter : kSaveFilters)
+            request.filters.push_back(
+                {QLatin1StringView(filter.description), QLatin1StringView(filter.masks)});
+    }
+    request.title = kSaveTitle;
+    request.startPath = location_.programFile;
+    const std::optional<QString> chosen = dialogs_.saveFile(request);
+    if (!chosen) {
+        ui_->BtnEnregHtml->setEnabled(false);
+        return;
+    }
+
+    switch (replaceFile(*chosen, bufferBytes(ui_->RichEdit1))) {
+    case ReplaceResult::Replaced:
+        break;
+    case ReplaceResult::CannotCreate:
+        throw Error::cannotCreate(*chosen);
+    case ReplaceResult::CannotWrite:
+        throw Error::cannotWrite(*chosen);
+    }
+    webBrowser().Navigate(*chosen);
+    ui_->PageControl1->setCurrentWidget(ui_->TabSheet4);
+    ui_->BtnEnregHtml->setEnabled(false);
 }
 
 } // namespace lantrove

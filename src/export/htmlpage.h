@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+namespace lantrove {
+
+// One category as the page of all categories lists it: the caption its
+// button carries and its addresses in list order.
+struct PageCategory {
+    QString caption;
+    QStringList addresses;
+};
+
+// An address written so that a browser shows and follows exactly it, in a
+// quoted attribute as in element text: & < > " ' become character references.
+QString escapeAddress(QStringView address);
+
+// The lines of the page of the capture list, and of the page of all
+// categories. The title, colour text and captions are the user's own texts
+// and go in verbatim; only the addresses are escaped.
+QStringList captureListPage(const QString &title, const QString &colorText,
+                            const QStringList &addresses);
+QStringList categoriesPage(const QString &title, const QString &colorText,
+                           const std::vector<PageCategory> &categories);
+
+} // namespace lantrove

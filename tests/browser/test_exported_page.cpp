@@ -1,0 +1,110 @@
+#include "browser/webbrowser.h"
+#include "support/windowfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <optional>
+
+using namespace lantrove;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 20000;
+
+// Each one, written raw into the page, runs a script as the page loads.
+const QStringList kHostileAddresses{
+    QStringLiteral("\"><script>window.hits=(window.hits||0)+1</script>"),
+    QStringLiteral("\"><img src=nothing onerror=\"window.hits=(window.hits||0)+1\">"),
+    QStringLiteral("x'><svg onload='window.hits=(window.hits||0)+1'></svg>"),
+    QStringLiteral("http://x/?a=1&amp;b=<2>"),
+};
+
+struct PageState {
+    bool scriptRan = false;
+    QStringList targets; // each link's target attribute, as the engine reads it
+    QStringList texts;
+};
+
+class ExportedPage : public lantrove::testing::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("favoris.fvx"), "");
+        folder.write(QStringLiteral("Urlcapture.txt"), "");
+        start();
+        window->show();
+    }
+
+    // Runs an action and waits until the engine has loaded the file.
+    template <typename Action>
+    bool loads(const QString &path, Action action)
+    {
+        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+        action();
+        const QString url = QUrl::fromLocalFile(path).toString();
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(loaded.begin(), loaded.end(),
+                                   [&](const QList<QVariant> &call) { return call.at(0) == url; });
+            },
+            kLoadTimeoutMs);
+    }
+
+    std::optional<PageState> shownPage()
+    {
+        auto *view = qobject_cast<QWebEngineView *>(window->webBrowser().view());
+        std::optional<QString> reply;
+        view->page()->runJavaScript(
+            QStringLiteral("JSON.stringify({hits: window.hits || 0,"
+                           " links: Array.from(document.links, a => [a.getAttribute('href'),"
+                           " a.textContent])})"),
+            [&](const QVariant &result) { reply = result.toString(); });
+        if (!QTest::qWaitFor([&] { return reply.has_value(); }, kLoadTimeoutMs))
+            return std::nullopt;
+        const QJsonObject state = QJsonDocument::fromJson(reply->toUtf8()).object();
+        PageState page;
+        page.scriptRan = state.value("hits").toInt() != 0;
+        for (const QJsonValue link : state.value("links").toArray()) {
+            page.targets << link.toArray().at(0).toString();
+            page.texts << link.toArray().at(1).toString();
+        }
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportedPage, HostileAddressesRunNoScriptAndLinkToThemselves)
+{
+    // The same addresses inserted raw do run: the page would catch a fault.
+    const QString raw = folder.path("raw.html");
+    QByteArray rawPage;
+    for (const QString &address : kHostileAddresses)
+        rawPage += "<p><a href=\"" + address.toUtf8() + "\">" + address.toUtf8() + "</a></p>\r\n";
+    folder.write("raw.html", rawPage);
+    ASSERT_TRUE(loads(raw, [&] { window->webBrowser().Navigate(raw); }));
+    const std::optional<PageState> rawState = shownPage();
+    ASSERT_TRUE(rawState);
+    EXPECT_TRUE(rawState->scriptRan);
+
+    captureList()->addresses().assign(kHostileAddresses);
+    control<QToolButton>("BtnConvertHtml")->click();
+    const QString saved = folder.path("page.html");
+    dialogs.fileAnswers.push_back(saved);
+    ASSERT_TRUE(loads(saved, [&] { control<QAbstractButton>("BtnEnregHtml")->click(); }));
+    ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+
+    const std::optional<PageState> state = shownPage();
+    ASSERT_TRUE(state);
+    EXPECT_FALSE(state->scriptRan);
+    // The hostile links, then the maker's link of the footer.
+    ASSERT_EQ(state->targets.size(), kHostileAddresses.size() + 1);
+    EXPECT_EQ(state->targets.mid(0, kHostileAddresses.size()), kHostileAddresses);
+    EXPECT_EQ(state->texts.mid(0, kHostileAddresses.size()), kHostileAddresses);
+}
