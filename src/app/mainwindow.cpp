@@ -35,6 +35,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     wireCaptureList();
     wireCategories();
     wireExportPanel();
+    wireLayoutAndHelp();
     wireCapturePage();
     wireBrowserPage();
     FormCreate();

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,12 @@ public:
     void editperso1KeyPress(QChar key);
     void editperso2KeyPress(QChar key);
 
+    // Layouts and help (mainwindow_layout.cpp).
+    void BtnTailleFicheClick();
+    void TabSheet4Enter();
+    void BtnAideClick();
+    void borneDblClick(int beacon); // borne1 to borne5: 1 to 5
+
     // The HTML export panel (mainwindow_export.cpp).
     void ConvertirUrlCapture();
     void ConvertirFavoris();
@@ -126,6 +133,8 @@ private:
     void wireCaptureList();
     void wireCategories();
     void wireExportPanel();
+    void wireLayoutAndHelp();
+    bool maximised() const;
     void wireCapturePage();
     void wireBrowserPage();
 
@@ -146,6 +155,8 @@ private:
     std::array<CategoryControls, kCategoryCount> categories_;
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
     bool centred_ = false;
+    std::optional<QRect> normalGeometry_; // where the normal layout stood
+    bool maximisedByHand_ = false;
 
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.

@@ -1,0 +1,130 @@
+#include "app/helptexts.h"
+#include "app/layoutmodes.h"
+#include "support/windowfixture.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace lantrove;
+
+namespace {
+
+class Layouts : public lantrove::testing::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("favoris.fvx"), {});
+        folder.write(QStringLiteral("Urlcapture.txt"), {});
+        start();
+    }
+
+    int edge(const LayoutValue &value) const
+    {
+        const QRect geometry = control(value.control)->geometry();
+        switch (value.edge) {
+        case Edge::Left: return geometry.left();
+        case Edge::Top: return geometry.top();
+        case Edge::Width: return geometry.width();
+        case Edge::Height: return geometry.height();
+        }
+        return -1;
+    }
+
+    void expectLayout(int LayoutValue::*column)
+    {
+        for (const LayoutValue &value : kLayoutValues)
+            EXPECT_EQ(edge(value), value.*column) << value.control << " edge " << int(value.edge);
+    }
+
+    void switchLayout() { control<QToolButton>("BtnTailleFiche")->click(); }
+    QRect geometryOf(const char *name) const { return control(name)->geometry(); }
+};
+
+} // namespace
+
+TEST_F(Layouts, StartFullAndNormalSetEveryValueOnEveryPage)
+{
+    expectLayout(&LayoutValue::start);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+
+    switchLayout();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    expectLayout(&LayoutValue::full);
+    // Whatever the screen: the right edge of the buttons and the bottoms.
+    EXPECT_EQ(geometryOf("PnBtn").left() + geometryOf("PnBtn").width(), 799);
+    EXPECT_EQ(geometryOf("PageControl1").top() + geometryOf("PageControl1").height(), 580);
+    EXPECT_EQ(geometryOf("PageControl2").top() + geometryOf("PageControl2").height(), 580);
+    // Controls that no layout names stay where they are.
+    EXPECT_EQ(geometryOf("BtnTailleFiche"), QRect(290, 2, 47, 31));
+    EXPECT_EQ(geometryOf("borne2"), QRect(366, 32, 43, 33));
+
+    switchLayout();
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->minimumSize(), QSize(716, 467));
+    EXPECT_EQ(window->maximumSize(), QSize(716, 467));
+    expectLayout(&LayoutValue::normal);
+    // The normal layout is not quite the start one.
+    EXPECT_EQ(geometryOf("Label1").left(), 10);
+    EXPECT_EQ(geometryOf("Edit3").left(), 10);
+    EXPECT_EQ(geometryOf("WebBrowser1").height(), 325);
+    EXPECT_EQ(geometryOf("PageControl1").height(), 433);
+    EXPECT_EQ(geometryOf("PageControl2").height(), 385);
+}
+
+TEST_F(Layouts, EnteringTheBrowserPageSetsItsFullGeometryAgainOnlyWhenMaximised)
+{
+    auto *pages = control<QTabWidget>("PageControl1");
+    control("WebBrowser1")->setGeometry(1, 2, 3, 4);
+    pages->setCurrentWidget(control("TabSheet4"));
+    EXPECT_EQ(geometryOf("WebBrowser1"), QRect(1, 2, 3, 4));
+
+    switchLayout();
+    pages->setCurrentWidget(control("TabSheet1"));
+    control("WebBrowser1")->setGeometry(1, 2, 3, 4);
+    pages->setCurrentWidget(control("TabSheet4"));
+    EXPECT_EQ(geometryOf("WebBrowser1"), QRect(5, 59, 520, 440));
+}
+
+TEST_F(Layouts, HelpButtonAndBeaconsShowTheirTextAtTheirPlace)
+{
+    auto *help = control<QToolButton>("BtnAide");
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    help->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "messagePos");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Si vous avez un p'tit soucis, faite-moi signe\ren double-cliquant sur les bornes "
+              "d'aide lumineuses");
+    EXPECT_EQ(dialogs.shown[0].position, QPoint(180, 180));
+
+    const struct {
+        const char *beacon;
+        QPoint position;
+        const char *firstLine;
+        int lines;
+    } beacons[] = {
+        {"borne1", {160, 250}, "- Internet Explorer (IE) doit etre ouvert pour que vous puissez capturer des adresses", 12},
+        {"borne2", {100, 340}, "- Donner un titre à la page qui sera créee", 6},
+        {"borne3", {100, 140}, "- Renommer les rubriques personnelles : vous pouvez personnaliser", 6},
+        {"borne4", {80, 220}, "- Bouton \"Capturer toutes les adresses de la page en cours\"", 4},
+        {"borne5", {60, 200}, "- Cliquer sur un bouton de rubrique pour selectionner celle de votre choix", 15},
+    };
+    for (const auto &beacon : beacons) {
+        dialogs.shown.clear();
+        QWidget *picture = control(beacon.beacon);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.shown.empty()) << beacon.beacon;
+        QTest::mouseDClick(picture, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << beacon.beacon;
+        const QString text = dialogs.shown[0].text;
+        EXPECT_EQ(dialogs.shown[0].position, beacon.position) << beacon.beacon;
+        EXPECT_EQ(text.split(QLatin1Char('\r')).first(), QString::fromUtf8(beacon.firstLine));
+        EXPECT_EQ(text.count(QLatin1Char('\r')) + 1, beacon.lines) << beacon.beacon;
+        EXPECT_FALSE(text.endsWith(QLatin1Char('\r')));
+        EXPECT_FALSE(text.contains(QLatin1Char('\n')));
+        for (const QString &line : text.split(QLatin1Char('\r')))
+            EXPECT_TRUE(line.startsWith("- ") || line.startsWith("  ") || line.startsWith("NB") ||
+                        line.startsWith("!!!"))
+                << line.toStdString();
+    }
+}
