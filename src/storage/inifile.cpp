@@ -1,6 +1,7 @@
 #include "storage/inifile.h"
 
 #include "storage/cp1252.h"
+#include "storage/linefile.h"
 
 #include <limits>
 
@@ -131,22 +132,9 @@ std::optional<quint64> hexValue(QStringView digits)
 IniFile IniFile::fromBytes(QByteArrayView bytes)
 {
     IniFile file;
-    const char *data = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        const qsizetype textEnd = i;
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        file.lines_.push_back({cp1252::decode(bytes.sliced(start, textEnd - start)),
-                               QByteArray(data + textEnd, i + 1 - textEnd)});
-        start = i + 1;
-    }
-    if (start < n)
-        file.lines_.push_back({cp1252::decode(bytes.sliced(start)), QByteArray()});
+    forEachLine(bytes, [&file](QByteArrayView line, QByteArrayView ending) {
+        file.lines_.push_back({cp1252::decode(line), ending.toByteArray()});
+    });
     return file;
 }
 

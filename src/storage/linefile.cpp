@@ -11,20 +11,9 @@ QStringList splitLines(QByteArrayView bytes)
     // Each line is decoded straight from the input: no decoded copy of the
     // whole file is made and split again.
     QStringList lines;
-    const char *data = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(cp1252::decode(bytes.sliced(start, i - start)));
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(cp1252::decode(bytes.sliced(start)));
+    forEachLine(bytes, [&lines](QByteArrayView line, QByteArrayView) {
+        lines.append(cp1252::decode(line));
+    });
     return lines;
 }
 

@@ -6,6 +6,30 @@
 
 namespace lantrove {
 
+// Walks the lines of a text: visit(line, ending) gets each line's bytes and
+// its line end ("\r\n", "\r", "\n", or nothing for a last line without
+// one). A line ends at CR LF, a lone CR or a lone LF; a line end at the very
+// end starts no further line.
+template <typename Visit>
+void forEachLine(QByteArrayView bytes, Visit visit)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype textEnd = i;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        visit(bytes.sliced(start, textEnd - start), bytes.sliced(textEnd, i + 1 - textEnd));
+        start = i + 1;
+    }
+    if (start < size)
+        visit(bytes.sliced(start), QByteArrayView());
+}
+
 // Splits Windows-1252 text into lines. A line ends at CR LF, a lone CR or a
 // lone LF; a last line without an end is still a line; a line end at the very
 // end starts no further line. Empty input gives no line.
