@@ -1,9 +1,10 @@
 # make run: install what is missing, build (Release) and start the program.
 # make test: the same set-up, then the whole test suite.
+# make install / make uninstall: for the current user, under ~/.local.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test install uninstall clean
 
 all: build
 
@@ -19,6 +20,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+install: build
+	scripts/install.sh $(BUILD)/bin/Lantrove
+
+uninstall:
+	scripts/uninstall.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QWidget>
 
@@ -15,14 +16,9 @@ namespace lantrove {
 
 namespace {
 
-struct Picture {
-    const char *control;
-    const char *file;
-};
-
 // Buttons show their picture as an icon; labels (beacons and the connection
 // indicator) at their top left corner, unstretched, at the picture's own size.
-constexpr Picture kPictures[] = {
+constexpr WindowPicture kPictures[] = {
     {"BtnTailleFiche", "screen"},        {"BtnParcourir", "open-folder"},
     {"BtnPrecedent", "hand-left"},       {"BtnSuivant", "hand-right"},
     {"BtnArreter", "stop"},              {"BtnActualiser", "refresh"},
@@ -35,37 +31,46 @@ constexpr Picture kPictures[] = {
     {"Image2", "connected"},
 };
 
-QString resource(const char *file)
+// A picture at its own size, sharp on a screen with more pixels per point.
+QPixmap naturalPixmap(const QString &path, qreal pixelRatio)
 {
-    return QStringLiteral(":/pictures/%1.svg").arg(QLatin1StringView(file));
-}
-
-QSize naturalSize(const QIcon &icon)
-{
-    const QList<QSize> sizes = icon.availableSizes();
-    return sizes.isEmpty() ? QSize(32, 32) : sizes.constFirst();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    reader.setScaledSize(size * pixelRatio);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(pixelRatio);
+    return pixmap;
 }
 
 } // namespace
 
-void applyWindowPictures(QWidget &window)
+std::span<const WindowPicture> windowPictures()
+{
+    return kPictures;
+}
+
+QString pictureResource(const char *file)
 {
     registerPictures();
-    window.setWindowIcon(QIcon(resource("app-icon")));
-    for (const Picture &picture : kPictures) {
+    return QStringLiteral(":/pictures/%1.svg").arg(QLatin1StringView(file));
+}
+
+void applyWindowPictures(QWidget &window)
+{
+    window.setWindowIcon(QIcon(pictureResource("app-icon")));
+    for (const WindowPicture &picture : kPictures) {
         QWidget *control = window.findChild<QWidget *>(QLatin1StringView(picture.control));
         if (!control)
             continue;
-        const QIcon icon(resource(picture.file));
-        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-            button->setIcon(icon);
-        } else if (auto *label = qobject_cast<QLabel *>(control)) {
-            label->setPixmap(icon.pixmap(naturalSize(icon), label->devicePixelRatioF()));
-        }
+        const QString path = pictureResource(picture.file);
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setIcon(QIcon(path));
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setPixmap(naturalPixmap(path, label->devicePixelRatioF()));
     }
     if (auto *captureList = window.findChild<QWidget *>(QStringLiteral("ListBox1"))) {
-        const QIcon cursor(resource("cursor-multi-drag"));
-        captureList->setCursor(QCursor(cursor.pixmap(QSize(32, 32)), 1, 1));
+        const QPixmap cursor = naturalPixmap(pictureResource("cursor-multi-drag"), 1.0);
+        captureList->setCursor(QCursor(cursor, 1, 1));
     }
 }
 
