@@ -1,0 +1,176 @@
+#!/bin/bash
+# A user's session with the real program under Xvfb and a window manager,
+# driven by mouse and keyboard: the start-up box for the missing favourites,
+# a drag from the capture list into the shown category, a personal category
+# renamed, the page of all categories converted and saved, the window closed.
+# The three files and the saved page must then hold exactly what is expected.
+# Usage: user_session.sh PATH/TO/Lantrove
+set -euo pipefail
+program=$1
+for tool in Xvfb openbox xdotool xwininfo iconv; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
+  [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
+  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Windows-1252 text with CR LF line ends, from UTF-8 lines.
+crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
+
+for n in $(seq 200 259); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+mkdir "$work/app"
+cp "$program" "$work/app/Lantrove"
+crlf > "$work/app/Urlcapture.txt" <<'TEXT'
+http://glisse.example/page?a=1&b=<2>
+http://reste.example/
+TEXT
+crlf > "$work/app/WebIni.ini" <<'TEXT'
+[General]
+Titre Page Html=Mes adresses
+Couleur Page Html=#FFFFCC
+Couleur Visuelle=13434879
+[Favoris]
+Rubrique Perso1=
+Rubrique Perso2=Jardin
+Titre Rubrique Perso1=
+Titre Rubrique Perso2=Jardin
+TEXT
+
+(cd / && exec env QTWEBENGINE_DISABLE_SANDBOX=1 "$work/app/Lantrove") >"$work/log" 2>&1 &
+app=$!
+
+wait_for() { # window name pattern
+  local found=""
+  for _ in $(seq 150); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [[ -n $found ]] && break
+    sleep 0.1
+  done
+  [[ -n $found ]] || { echo "FAIL: no window '$1'"; cat "$work/log"; exit 1; }
+  echo "$found"
+}
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+click() { xdotool mousemove $((x + $1)) $((y + $2)); sleep 0.2; xdotool click 1; sleep 0.5; }
+
+# The favourites file does not exist yet: its box comes first; Enter answers it.
+box=$(wait_for '^Lantrove$')
+sleep 0.5
+xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return
+
+window=$(wait_for '^Lantrove Plus v1\.0$')
+sleep 1
+read -r x y < <(origin "$window")
+
+# Drag the first captured address onto the shown category (DELPHI).
+xdotool mousemove $((x + 40)) $((y + 175)); sleep 0.3
+xdotool mousedown 1; sleep 0.3
+for step in $(seq 1 12); do xdotool mousemove $((x + 40 + step * 45)) $((y + 175 + step * 8)); sleep 0.1; done
+xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.3
+xdotool mouseup 1; sleep 0.5
+
+# Options: rename the first personal category, then convert all categories.
+click 122 44
+click 312 330
+xdotool type --delay 50 'Voyages'
+xdotool key Return; sleep 0.3
+click 36 176
+click 360 165
+box=$(wait_for '^Lantrove$')
+sleep 0.3
+xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; sleep 0.5
+
+# Save the page: the file dialog takes the full path.
+click 216 230
+dialog=$(wait_for 'Enregistrer la liste des Url au format HTML')
+sleep 0.5
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true; xdotool key ctrl+a
+xdotool type --delay 20 "$work/page.html"
+xdotool key Return
+for _ in $(seq 50); do [[ -s $work/page.html ]] && break; sleep 0.1; done
+sleep 2
+
+xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && { echo "FAIL: the window did not close"; exit 1; }
+
+crlf > "$work/favoris.expected" <<'TEXT'
+F3!http://glisse.example/page?a=1&b=<2>
+TEXT
+crlf > "$work/Urlcapture.expected" <<'TEXT'
+http://glisse.example/page?a=1&b=<2>
+http://reste.example/
+TEXT
+crlf > "$work/WebIni.expected" <<'TEXT'
+[General]
+Titre Page Html=Mes adresses
+Couleur Page Html=#FFFFCC
+Couleur Visuelle=13434879
+[Favoris]
+Rubrique Perso1=Voyages
+Rubrique Perso2=Jardin
+Titre Rubrique Perso1=Voyages
+Titre Rubrique Perso2=Jardin
+TEXT
+crlf > "$work/page.expected" <<'TEXT'
+<p><HTML></p>
+<p><HEAD></p>
+<p><TITLE>Mes Adresses Favorites </TITLE></p>
+<p></HEAD></p>
+<p><BODY></p>
+<body bgcolor="#FFFFCC">
+<p align="center"><b><font face="Comic Sans MS" size="5" color="#0000FF"><u>Mes adresses</u></font></b></p>
+<br></br>
+<p><b><u>Rubrique Programmation</u></b></p>
+<br></br>
+<p><b><u>Rubrique Musique</u></b></p>
+<br></br>
+<p><b><u>Rubrique Logiciels</u></b></p>
+<br></br>
+<p><b><u>Rubrique DELPHI</u></b></p>
+<p><a href="http://glisse.example/page?a=1&amp;b=&lt;2&gt;">http://glisse.example/page?a=1&amp;b=&lt;2&gt;</a></p>
+<br></br>
+<p><b><u>Rubrique Internet</u></b></p>
+<br></br>
+<p><b><u>Rubrique Personnel</u></b></p>
+<br></br>
+<p><b><u>Rubrique Ressources</u></b></p>
+<br></br>
+<p><b><u>Rubrique Divers</u></b></p>
+<br></br>
+<p><b><u>Rubrique Voyages</u></b></p>
+<br></br>
+<p><b><u>Rubrique Jardin</u></b></p>
+<br></br>
+<center>Équipe Lantrove, décembre 2026</center>
+<p><center><a href="https://www.lantrove.example">www.lantrove.example</a></p></center>
+<p></BODY></p>
+<p></HTML></p>
+TEXT
+
+failed=0
+for pair in "app/favoris.fvx favoris.expected" "app/Urlcapture.txt Urlcapture.expected" \
+            "app/WebIni.ini WebIni.expected" "page.html page.expected"; do
+  read -r actual expected <<<"$pair"
+  if ! cmp -s "$work/$expected" "$work/$actual"; then
+    echo "FAIL: $actual differs from what is expected:"
+    diff <(od -c "$work/$expected") <(od -c "$work/$actual" 2>&1) | head -20
+    failed=1
+  fi
+done
+[[ $failed == 0 ]] || exit 1
+echo "1 passed, 0 failed"
