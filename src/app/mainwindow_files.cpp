@@ -17,13 +17,13 @@ namespace lantrove {
 
 namespace {
 
-// Reads a line file, remembering whether it stood there but could not be read.
-QStringList readStoredLines(const QString &path, bool &keepFile)
+// Reads a stored file, remembering whether it stood there but could not be read.
+QByteArray readStoredFile(const QString &path, bool &keepFile)
 {
     keepFile = QFileInfo::exists(path);
-    QStringList lines = readLineFile(path);
+    QByteArray bytes = readFileBytes(path);
     keepFile = false;
-    return lines;
+    return bytes;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ QStringList readStoredLines(const QString &path, bool &keepFile)
 void TForm1::ChargerFavoris()
 {
     const CategoryAddresses addresses =
-        parseFavorites(readStoredLines(location_.file(kFavoritesFileName), keepFavoritesFile_));
+        parseFavorites(readStoredFile(location_.file(kFavoritesFileName), keepFavoritesFile_));
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         categories_[row].list->addresses().appendAll(addresses[row]);
 }
@@ -43,13 +43,13 @@ void TForm1::SauverFavoris()
     CategoryAddresses addresses;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         addresses[row] = categories_[row].list->addresses().items();
-    writeLineFile(location_.file(kFavoritesFileName), formatFavorites(addresses));
+    writeFileBytes(location_.file(kFavoritesFileName), formatFavorites(addresses));
 }
 
 void TForm1::ChargerUrl()
 {
     ui_->ListBox1->addresses().assign(
-        readStoredLines(location_.file(kCaptureListFileName), keepCaptureListFile_));
+        splitLines(readStoredFile(location_.file(kCaptureListFileName), keepCaptureListFile_)));
 }
 
 void TForm1::SauverUrl()

@@ -96,7 +96,12 @@ QByteArray encode(QStringView text)
 {
     // Never longer than the text: a surrogate pair shrinks to one "?".
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
+    bytes.truncate(encodeInto(text, bytes.data()));
+    return bytes;
+}
+
+qsizetype encodeInto(QStringView text, char *out)
+{
     const char16_t *in = text.utf16();
     const qsizetype n = text.size();
     qsizetype written = 0;
@@ -114,8 +119,7 @@ QByteArray encode(QStringView text)
             ++i;
         out[written++] = '?';
     }
-    bytes.truncate(written);
-    return bytes;
+    return written;
 }
 
 } // namespace lantrove::cp1252

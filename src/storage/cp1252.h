@@ -15,4 +15,8 @@ QString decode(QByteArrayView bytes);
 // A character with no Windows-1252 form is written as "?".
 QByteArray encode(QStringView text);
 
+// The same into out, which has room for text.size() bytes; returns the number
+// of bytes written (a surrogate pair takes one).
+qsizetype encodeInto(QStringView text, char *out);
+
 } // namespace lantrove::cp1252

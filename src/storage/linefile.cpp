@@ -19,24 +19,37 @@ QStringList splitLines(QByteArrayView bytes)
 
 QStringList readLineFile(const QString &path)
 {
-    const std::optional<QByteArray> bytes = readWholeFile(path);
+    return splitLines(readFileBytes(path));
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         throw Error::cannotOpen(path);
-    return splitLines(*bytes);
+    return *std::move(bytes);
 }
 
 void writeLineFile(const QString &path, const QStringList &lines)
 {
+    // Encoded straight into the file's bytes: no joined copy of the text.
     qsizetype length = 0;
     for (const QString &line : lines)
         length += line.size() + 2;
-    QString text;
-    text.reserve(length);
+    QByteArray bytes(length, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QString &line : lines) {
-        text += line;
-        text += u"\r\n";
+        out += cp1252::encodeInto(line, out);
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    switch (replaceFile(path, cp1252::encode(text))) {
+    bytes.truncate(out - bytes.constData());
+    writeFileBytes(path, bytes);
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    switch (replaceFile(path, bytes)) {
     case ReplaceResult::Replaced:
         return;
     case ReplaceResult::CannotCreate:

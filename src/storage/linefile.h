@@ -39,6 +39,13 @@ QStringList splitLines(QByteArrayView bytes);
 // missing or cannot be read.
 QStringList readLineFile(const QString &path);
 
+// The bytes of a whole file, with the same error as readLineFile.
+QByteArray readFileBytes(const QString &path);
+
+// Replaces the file atomically with the bytes, with the same errors as
+// writeLineFile.
+void writeFileBytes(const QString &path, const QByteArray &bytes);
+
 // Replaces the file atomically with the lines, each followed by CR LF (no line
 // gives a file of zero bytes). Throws Error::cannotCreate(path) when the file
 // cannot be created, Error::cannotWrite(path) when writing it fails.

@@ -24,6 +24,15 @@ CategoryAddresses holding(std::initializer_list<std::pair<int, QStringList>> fil
     return categories;
 }
 
+// The file of these lines, each ended as the program ends it.
+QByteArray fileOf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += cp1252::encode(line) + "\r\n";
+    return bytes;
+}
+
 TEST(Favorites, ReadingKeepsOnlyLinesOfAKnownCode)
 {
     struct Case {
@@ -50,7 +59,7 @@ TEST(Favorites, ReadingKeepsOnlyLinesOfAKnownCode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parseFavorites(c.lines), c.expected);
+        EXPECT_EQ(parseFavorites(fileOf(c.lines)), c.expected);
     }
 }
 
@@ -77,15 +86,40 @@ TEST(Favorites, WritingFollowsTableOrderThenListOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(formatFavorites(c.categories), c.lines);
-        EXPECT_EQ(parseFavorites(c.lines), c.categories);
+        EXPECT_EQ(formatFavorites(c.categories), fileOf(c.lines));
+        EXPECT_EQ(parseFavorites(fileOf(c.lines)), c.categories);
     }
 }
 
 TEST(Favorites, LinesEndedAnyWayAreSeparateLines)
 {
-    EXPECT_EQ(parseFavorites(splitLines("F0!a\nF1!b\rF2!c\r\nF3!d\n\nF4!e\r")),
+    EXPECT_EQ(parseFavorites("F0!a\nF1!b\rF2!c\r\nF3!d\n\nF4!e\r"),
               holding({{0, {"a"}}, {1, {"b"}}, {2, {"c"}}, {3, {"d"}}, {4, {"e"}}}));
+}
+
+// The file's bytes are cut into lines and decoded by the parse itself.
+TEST(Favorites, ReadingStraightFromTheFileBytes)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        CategoryAddresses expected;
+    };
+    const Case cases[] = {
+        {"last line without an end", "F1!a\r\nF2!b", holding({{1, {"a"}}, {2, {"b"}}})},
+        {"last line is only a code", "F1!a\r\nF2", holding({{1, {"a"}}})},
+        {"empty address at the very end", "F3!", holding({{3, {""}}})},
+        {"CR CR LF gives an empty line between", "F0!a\r\r\nF0!b", holding({{0, {"a", "b"}}})},
+        {"LF CR is two ends", "F0!a\n\rF0!b", holding({{0, {"a", "b"}}})},
+        {"decoded as Windows-1252", "F4!caf\xE9\x80\r\n", holding({{4, {"caf\u00e9\u20ac"}}})},
+        {"NUL inside an address", QByteArray("F5!a\0b\r\n", 8),
+         holding({{5, {QString::fromUtf16(u"a\0b", 3)}}})},
+        {"first ! before the code's place", "!0!a\r\nF!!a\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseFavorites(c.bytes), c.expected);
+    }
 }
 
 TEST(Favorites, FileKeepsLongAddressesAndEveryByte)
@@ -108,13 +142,13 @@ TEST(Favorites, FileKeepsLongAddressesAndEveryByte)
         {0, {cp1252::decode(everyByte)}},
         {4, {QString::fromLatin1(longAddress), ""}},
     });
-    writeLineFile(file, formatFavorites(categories));
+    writeFileBytes(file, formatFavorites(categories));
 
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(raw.readAll(), "F0!" + everyByte + "\r\nF4!" + longAddress + "\r\nF4!\r\n");
 
-    EXPECT_EQ(parseFavorites(readLineFile(file)), categories);
+    EXPECT_EQ(parseFavorites(readFileBytes(file)), categories);
 }
 
 } // namespace
