@@ -1,12 +1,249 @@
 #include "app/mainwindow.h"
 
+#include "app/addresslistview.h"
 #include "browser/webbrowser.h"
+#include "platform/error.h"
 #include "ui_mainwindow.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <array>
+#include <functional>
 
 namespace lantrove {
 
+namespace {
+
+const QString kSuffixLoading = QStringLiteral(" Page en cours de chargement");
+const QString kSuffixLoaded = QStringLiteral(" chargement de la Page terminé");
+const QString kCannotPrint = QStringLiteral("Impossible d'imprimer");
+const QString kCannotSave = QStringLiteral("impossible de sauver");
+const QString kNoPageToCapture = QStringLiteral("Aucune page affichée : aucune adresse capturée");
+const QString kConfirmCaptureAll =
+    QStringLiteral("Je confirme la capture de toutes les adresses Url\r"
+                   "              figurant sur la page en cours ? ");
+
+struct OpenFilter {
+    const char *description;
+    const char *masks;
+};
+
+constexpr std::array kOpenFilters{
+    OpenFilter{"*.fichiers (*.htm;*.html)", "*.htm;*.html"},
+    OpenFilter{"*.fichiers (*.htm)", "*.htm"},
+    OpenFilter{"* .tous les fichiers (*.)", "*.*"},
+};
+
+// The status line sizes itself to its text.
+void setStatusLine(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+// The browser control's errors that the page ignores without a word.
+template <typename Operation>
+void ignoringErrors(Operation &&operation)
+{
+    try {
+        operation();
+    } catch (const std::exception &) {
+    }
+}
+
+// Sees the Enter key in the address box's open list before the list does.
+class KeyPressFilter : public QObject {
+public:
+    KeyPressFilter(QObject *parent, std::function<bool(QKeyEvent *)> handler)
+        : QObject(parent), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && handler_(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent *)> handler_;
+};
+
+} // namespace
+
 void TForm1::wireBrowserPage()
 {
+    on(ui_->BtnValider, &QAbstractButton::clicked, [this](auto &&...) { BtnValiderClick(); });
+    on(ui_->BtnParcourir, &QAbstractButton::clicked, [this](auto &&...) { BtnParcourirClick(); });
+    on(ui_->BtnPrecedent, &QAbstractButton::clicked, [this](auto &&...) { BtnPrecedentClick(); });
+    on(ui_->BtnSuivant, &QAbstractButton::clicked, [this](auto &&...) { BtnSuivantClick(); });
+    on(ui_->BtnArreter, &QAbstractButton::clicked, [this](auto &&...) { BtnArreterClick(); });
+    on(ui_->BtnActualiser, &QAbstractButton::clicked, [this](auto &&...) { BtnActualiserClick(); });
+    on(ui_->BtnImpression, &QAbstractButton::clicked, [this](auto &&...) { BtnImpressionClick(); });
+    on(ui_->BtnSauverPage, &QAbstractButton::clicked, [this](auto &&...) { BtnSauverPageClick(); });
+    on(ui_->BtnCaptadresses, &QAbstractButton::clicked,
+       [this](auto &&...) { BtnCaptadressesClick(); });
+
+    // Entering the page makes the engine, so that it is ready when shown.
+    on(ui_->PageControl1, &QTabWidget::currentChanged, [this](auto &&...) {
+        if (ui_->PageControl1->currentWidget() == ui_->TabSheet4)
+            webBrowser();
+    });
+
+    // While the list is open, Enter picks the highlighted address, then
+    // validates; otherwise the default button takes it.
+    QAbstractItemView *list = ui_->ComboBoxUrl->view();
+    list->installEventFilter(new KeyPressFilter(list, [this, list](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+            return false;
+        if (list->currentIndex().isValid())
+            ui_->ComboBoxUrl->setCurrentIndex(list->currentIndex().row());
+        ui_->ComboBoxUrl->hidePopup();
+        QChar key(u'\r');
+        runGuarded(dialogs_, [&] { ComboBoxUrlKeyPress(key); });
+        return key.isNull();
+    }));
+}
+
+WebBrowser &TForm1::webBrowser()
+{
+    if (webBrowser_)
+        return *webBrowser_;
+    webBrowser_ = std::make_unique<WebBrowser>(ui_->WebBrowser1, dialogs_);
+    WebBrowser *browser = webBrowser_.get();
+    on(browser, &WebBrowser::StatusTextChange,
+       [this](const QString &text) { WebBrowser1StatusTextChange(text); });
+    on(browser, &WebBrowser::BeforeNavigate2,
+       [this](const QString &address) { WebBrowser1BeforeNavigate2(address); });
+    on(browser, &WebBrowser::NavigateComplete2,
+       [this](const QString &address) { WebBrowser1NavigateComplete2(address); });
+    on(browser, &WebBrowser::CommandStateChange,
+       [this](int command, bool enable) { WebBrowser1CommandStateChange(command, enable); });
+    return *browser;
+}
+
+// Validate: what the box holds is navigated to unchanged, then added to the
+// history; when the browser refuses it, nothing is added.
+void TForm1::BtnValiderClick()
+{
+    ignoringErrors([this] {
+        webBrowser().Navigate(ui_->ComboBoxUrl->currentText(), {}, {}, {}, {});
+        ui_->ComboBoxUrl->addItem(ui_->ComboBoxUrl->currentText());
+    });
+}
+
+void TForm1::ComboBoxUrlKeyPress(QChar &key)
+{
+    if (key != QChar(u'\r'))
+        return;
+    BtnValiderClick();
+    key = QChar();
+}
+
+void TForm1::BtnParcourirClick()
+{
+    FileDialogRequest &request = openDialog1_;
+    if (request.filters.empty()) {
+        request.fileName = QStringLiteral("*.html");
+        for (const OpenFilter &filter : kOpenFilters)
+            request.filters.push_back(
+                {QLatin1StringView(filter.description), QLatin1StringView(filter.masks)});
+    }
+    request.title = QStringLiteral("Ouvrir un fichier Html");
+    request.startPath = location_.programFile;
+    const std::optional<QString> chosen = dialogs_.openFile(request);
+    if (!chosen)
+        return;
+    ui_->ComboBoxUrl->setEditText(*chosen);
+    webBrowser().Navigate(*chosen);
+    BtnValiderClick();
+}
+
+void TForm1::BtnPrecedentClick()
+{
+    ignoringErrors([this] { webBrowser().GoBack(); });
+}
+
+void TForm1::BtnSuivantClick()
+{
+    ignoringErrors([this] { webBrowser().GoForward(); });
+}
+
+void TForm1::BtnArreterClick()
+{
+    ignoringErrors([this] { webBrowser().Stop(); });
+}
+
+void TForm1::BtnActualiserClick()
+{
+    ignoringErrors([this] { webBrowser().Refresh(); });
+}
+
+namespace {
+
+// Print and save: the engine's own flow when it can run, else a word on the
+// status line; never an error box.
+void runPageCommand(WebBrowser &browser, int command, QLabel *statusLine,
+                    const QString &unavailable)
+{
+    ignoringErrors([&] {
+        if (browser.QueryStatusWB(command) & WebBrowser::kCommandEnabled)
+            browser.ExecWB(command, WebBrowser::kExecPromptUser);
+        else
+            setStatusLine(statusLine, unavailable);
+    });
+}
+
+} // namespace
+
+void TForm1::BtnImpressionClick()
+{
+    runPageCommand(webBrowser(), WebBrowser::kCommandPrint, ui_->Labadresse, kCannotPrint);
+}
+
+void TForm1::BtnSauverPageClick()
+{
+    runPageCommand(webBrowser(), WebBrowser::kCommandSaveAs, ui_->Labadresse, kCannotSave);
+}
+
+void TForm1::BtnCaptadressesClick()
+{
+    if (!dialogs_.confirm(kConfirmCaptureAll))
+        return;
+    WebBrowser &browser = webBrowser();
+    if (!browser.hasDocument()) {
+        setStatusLine(ui_->Labadresse, kNoPageToCapture);
+        return;
+    }
+    ui_->ListBox1->addresses().appendAll(browser.links());
+}
+
+void TForm1::WebBrowser1StatusTextChange(const QString &text)
+{
+    setStatusLine(ui_->Labadresse, text);
+}
+
+// The two navigation texts show at once, while the engine is still busy.
+void TForm1::WebBrowser1BeforeNavigate2(const QString &address)
+{
+    setStatusLine(ui_->Labadresse, address + kSuffixLoading);
+    ui_->Labadresse->repaint();
+}
+
+void TForm1::WebBrowser1NavigateComplete2(const QString &address)
+{
+    setStatusLine(ui_->Labadresse, address + kSuffixLoaded);
+    ui_->Labadresse->repaint();
+}
+
+void TForm1::WebBrowser1CommandStateChange(int command, bool enable)
+{
+    if (command == WebBrowser::kNavigateForward)
+        ui_->BtnSuivant->setEnabled(enable);
+    else if (command == WebBrowser::kNavigateBack)
+        ui_->BtnPrecedent->setEnabled(enable);
 }
 
 } // namespace lantrove

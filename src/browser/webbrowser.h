@@ -1,17 +1,24 @@
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
+class QPrinter;
+class QWebEngineNavigationRequest;
+class QWebEngineView;
 class QWidget;
 
 namespace lantrove {
 
 // The embedded web browser: a thin wrapper over the web engine, made inside
-// its host widget. It offers the operations and the four events that the
-// browser page uses, under their usual names.
+// its host widget and filling it. It offers the operations and the four events
+// that the browser page uses, under their usual names.
 class WebBrowser : public QObject {
     Q_OBJECT
 
@@ -22,35 +29,62 @@ public:
     static constexpr int kCommandSupported = 1;
     static constexpr int kCommandEnabled = 2;
     static constexpr int kExecPromptUser = 1;
+    static constexpr int kExecDontPromptUser = 2;
     // Commands of CommandStateChange.
     static constexpr int kNavigateForward = 1;
     static constexpr int kNavigateBack = 2;
 
-    explicit WebBrowser(QWidget *host);
+    // How long the links of a page may take to come back from the engine.
+    static constexpr int kLinksTimeoutMs = 10000;
+
+    // Print and save-as ask the user through the given dialogs.
+    WebBrowser(QWidget *host, Dialogs &dialogs);
     ~WebBrowser() override;
 
-    // Starts loading an address; throws Error when the engine refuses it.
+    // Starts loading an address: a web address, a host name or the full path
+    // of a local file. Throws Error when the text names no address (empty).
     void Navigate(const QString &address);
+    // Empty values leave the engine's defaults; the program passes no others.
     void Navigate(const QString &address, const QVariant &flags, const QVariant &targetFrame,
                   const QVariant &postData, const QVariant &headers);
+    // Back and forward do nothing when there is no such page.
     void GoBack();
     void GoForward();
     void Stop();
     void Refresh();
+    // kCommandSupported, plus kCommandEnabled while a document is shown (and,
+    // for print, no earlier print is still running); 0 for other commands.
     int QueryStatusWB(int command) const;
+    // Runs print or save-as; throws Error when the command is not enabled.
+    // Cancelling its dialog is no error.
     void ExecWB(int command, int option);
 
     // Whether a document is shown (nothing has been navigated to yet: none).
     bool hasDocument() const;
     // The target addresses of the shown document's links, in document order,
-    // read in one call to the engine.
+    // read in one call to the engine; empty when no document is shown.
+    // Throws Error when the engine gives no answer in time.
     QStringList links();
+
+    // The engine's view, for tests that need to point at the page.
+    QWidget *view() const;
 
 signals:
     void StatusTextChange(const QString &text);
     void BeforeNavigate2(const QString &address);
     void NavigateComplete2(const QString &address);
     void CommandStateChange(int command, bool enable);
+
+private:
+    bool isLocalPageLeaving(const QWebEngineNavigationRequest &request) const;
+    void reportCommandStates();
+    void print(int option);
+    void saveAs();
+
+    Dialogs &dialogs_;
+    QPointer<QWebEngineView> view_;
+    std::unique_ptr<QPrinter> printing_; // the printer of a print under way
+    FileDialogRequest saveRequest_;
 };
 
 } // namespace lantrove

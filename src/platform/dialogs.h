@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class QPrinter;
+
 namespace lantrove {
 
 // A file-type filter: its description and its masks ("*.htm;*.html").
@@ -47,6 +49,8 @@ public:
     virtual std::optional<QString> saveFile(FileDialogRequest &request) = 0;
     // The confirmed colour, or nothing when cancelled.
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // The print dialog, which sets up the printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
 };
 
 } // namespace lantrove

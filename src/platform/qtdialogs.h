@@ -20,6 +20,7 @@ public:
     std::optional<QString> openFile(FileDialogRequest &request) override;
     std::optional<QString> saveFile(FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     QString title_;

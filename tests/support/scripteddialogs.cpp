@@ -1,5 +1,7 @@
 #include "support/scripteddialogs.h"
 
+#include <QPrinter>
+
 namespace lantrove::testing {
 
 void ScriptedDialogs::showMessage(const QString &text)
@@ -59,6 +61,20 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial)
     std::optional<QColor> answer = colorAnswers.front();
     colorAnswers.pop_front();
     return answer;
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer)
+{
+    shown.push_back({QStringLiteral("print"), {}, {}});
+    if (printAnswers.empty())
+        return false;
+    const std::optional<QString> answer = printAnswers.front();
+    printAnswers.pop_front();
+    if (!answer)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*answer);
+    return true;
 }
 
 QStringList ScriptedDialogs::textsOf(const QString &kind) const

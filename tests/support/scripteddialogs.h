@@ -11,7 +11,7 @@ namespace lantrove::testing {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color"
+        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color", "print"
         QString text;
         QPoint position;
     };
@@ -21,6 +21,8 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    // A print answer is the PDF file that the printer writes to.
+    std::deque<std::optional<QString>> printAnswers;
 
     std::vector<Shown> shown;
     std::vector<FileDialogRequest> fileRequests;
@@ -37,6 +39,7 @@ public:
     std::optional<QString> openFile(FileDialogRequest &request) override;
     std::optional<QString> saveFile(FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     QStringList textsOf(const QString &kind) const;

@@ -1,0 +1,455 @@
+#include "browser/webbrowser.h"
+#include "support/windowfixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
+#include <algorithm>
+#include <functional>
+
+using namespace lantrove;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 20000;
+
+const QString kLoading = QStringLiteral(" Page en cours de chargement");
+const QString kLoaded = QStringLiteral(" chargement de la Page terminé");
+
+QString urlOf(const QString &path) { return QUrl::fromLocalFile(path).toString(); }
+
+int countOf(const QSignalSpy &spy, const QString &address)
+{
+    int found = 0;
+    for (const QList<QVariant> &call : spy)
+        found += call.at(0).toString() == address;
+    return found;
+}
+
+// A one-page web server on the loopback interface.
+class LoopbackPage {
+public:
+    explicit LoopbackPage(const QByteArray &html)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, html] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [socket, html, request = QByteArray()]() mutable {
+                                     request += socket->readAll();
+                                     if (!request.contains("\r\n\r\n"))
+                                         return;
+                                     socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
+                                                   "Connection: close\r\n\r\n" +
+                                                   html);
+                                     socket->disconnectFromHost();
+                                 });
+            }
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+
+private:
+    QTcpServer server_;
+};
+
+// The window with the browser page at hand; its program folder also holds
+// the pages.
+class BrowserPage : public lantrove::testing::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("favoris.fvx"), "");
+        folder.write(QStringLiteral("Urlcapture.txt"), "");
+        start();
+        dialogs.shown.clear();
+        window->show();
+    }
+
+    WebBrowser &enterBrowserPage()
+    {
+        control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet4"));
+        return window->webBrowser();
+    }
+
+    QString writePage(const QString &name, const QByteArray &html) const
+    {
+        folder.write(name, html);
+        return folder.path(name);
+    }
+
+    QString status() const { return control<QLabel>("Labadresse")->text(); }
+    QComboBox *addressBox() const { return control<QComboBox>("ComboBoxUrl"); }
+    QStringList history() const
+    {
+        QStringList items;
+        for (int i = 0; i < addressBox()->count(); ++i)
+            items << addressBox()->itemText(i);
+        return items;
+    }
+    QStringList capturedAddresses() const { return captureList()->addresses().items(); }
+    void click(const char *button) const { control<QAbstractButton>(button)->click(); }
+
+    // Runs an action and waits until the page at the path has loaded.
+    template <typename Action>
+    bool loads(const QString &path, Action action)
+    {
+        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+        action();
+        return QTest::qWaitFor([&] { return countOf(loaded, urlOf(path)) > 0; }, kLoadTimeoutMs);
+    }
+
+    bool validate(const QString &text)
+    {
+        return loads(text, [&] {
+            addressBox()->setEditText(text);
+            click("BtnValider");
+        });
+    }
+
+    // The mouse on the page, where the engine sees it.
+    void mouse(QEvent::Type type, QPoint position, Qt::MouseButton button) const
+    {
+        QWidget *surface = window->webBrowser().view()->focusProxy();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+        QMouseEvent event(type, position, surface->mapToGlobal(position), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    }
+    // Moves about a point of the page until the status line reads the text:
+    // a page that has just loaded may not take the mouse yet.
+    bool pointAt(QPoint position, const QString &statusText) const
+    {
+        int polls = 0;
+        return QTest::qWaitFor(
+            [&] {
+                if (polls++ % 25 == 0)
+                    mouse(QEvent::MouseMove, position + QPoint(polls % 2, 0), Qt::NoButton);
+                return status() == statusText;
+            },
+            kLoadTimeoutMs);
+    }
+    void clickAt(QPoint position) const
+    {
+        mouse(QEvent::MouseButtonPress, position, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, position, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(BrowserPage, EngineIsMadeOnEnteringThePageFillingItsPlace)
+{
+    QWidget *host = control("WebBrowser1");
+    EXPECT_EQ(host->findChild<QWebEngineView *>(), nullptr);
+
+    WebBrowser &browser = enterBrowserPage();
+    auto *view = host->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, browser.view());
+    EXPECT_EQ(view->geometry(), host->rect());
+    EXPECT_FALSE(browser.hasDocument());
+    EXPECT_TRUE(browser.links().isEmpty());
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(BrowserPage, StatusLineFollowsLoadingThenHoveredLinks)
+{
+    const QString target = writePage("target.html", "<p>cible</p>");
+    const QString page = writePage(
+        "page.html", "<body style='margin:0'><a href='target.html' "
+                     "style='display:block;height:100px;background:#8c8'>lien</a></body>");
+    enterBrowserPage();
+    QStringList seen;
+    QObject::connect(&window->webBrowser(), &WebBrowser::BeforeNavigate2,
+                     [&] { seen.append(status()); });
+
+    ASSERT_TRUE(validate(page));
+    EXPECT_EQ(seen, QStringList{urlOf(page) + kLoading});
+    EXPECT_EQ(status(), urlOf(page) + kLoaded);
+
+    // The engine reports the link under the mouse, then nothing.
+    EXPECT_TRUE(pointAt({20, 50}, urlOf(target))) << status().toStdString();
+    EXPECT_TRUE(pointAt({20, 250}, "")) << status().toStdString();
+}
+
+TEST_F(BrowserPage, HistoryButtonsFollowTheEngine)
+{
+    const QString first = writePage("first.html", "<p>un</p>");
+    const QString second = writePage("second.html", "<p>deux</p>");
+    auto *back = control<QToolButton>("BtnPrecedent");
+    auto *forward = control<QToolButton>("BtnSuivant");
+    QSignalSpy navigations(&enterBrowserPage(), &WebBrowser::BeforeNavigate2);
+
+    // Before the first navigation both are enabled, and clicking them does nothing.
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(forward->isEnabled());
+    click("BtnPrecedent");
+    click("BtnSuivant");
+    QTest::qWait(300);
+    EXPECT_EQ(navigations.count(), 0);
+    EXPECT_FALSE(window->webBrowser().hasDocument());
+    EXPECT_TRUE(back->isEnabled() && forward->isEnabled());
+
+    // Reports of other commands change neither.
+    for (int command : {-1, 0, 3, 6})
+        window->WebBrowser1CommandStateChange(command, false);
+    EXPECT_TRUE(back->isEnabled() && forward->isEnabled());
+
+    struct Step {
+        const char *what;
+        std::function<bool()> run;
+        bool back;
+        bool forward;
+    };
+    const Step steps[] = {
+        {"first load", [&] { return validate(first); }, false, false},
+        {"second load", [&] { return validate(second); }, true, false},
+        {"back", [&] { return loads(first, [&] { click("BtnPrecedent"); }); }, false, true},
+        {"forward", [&] { return loads(second, [&] { click("BtnSuivant"); }); }, true, false},
+    };
+    for (const Step &step : steps) {
+        ASSERT_TRUE(step.run()) << step.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return back->isEnabled() == step.back && forward->isEnabled() == step.forward;
+        })) << step.what;
+    }
+    EXPECT_EQ(status(), urlOf(second) + kLoaded);
+}
+
+TEST_F(BrowserPage, ValidateNavigatesThenAppendsWhatTheBoxHolds)
+{
+    const QString page = writePage("page.html", "<p>page</p>");
+    QSignalSpy navigations(&enterBrowserPage(), &WebBrowser::BeforeNavigate2);
+
+    ASSERT_TRUE(validate(page));
+    ASSERT_TRUE(validate(page));
+    EXPECT_EQ(history(), (QStringList{page, page}));
+    EXPECT_EQ(countOf(navigations, urlOf(page)), 2);
+
+    // An empty text names no page: the browser refuses it, so nothing is added.
+    navigations.clear();
+    addressBox()->setEditText("");
+    click("BtnValider");
+    QTest::qWait(300);
+    EXPECT_EQ(navigations.count(), 0);
+    EXPECT_EQ(history(), (QStringList{page, page}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(status(), urlOf(page) + kLoaded);
+}
+
+TEST_F(BrowserPage, EnterInTheAddressBoxValidatesOnce)
+{
+    const QString typed = writePage("typed.html", "<p>tapée</p>");
+    const QString listed = writePage("listed.html", "<p>de la liste</p>");
+    enterBrowserPage();
+    window->activateWindow();
+    addressBox()->addItem(listed);
+    addressBox()->setEditText(typed);
+    addressBox()->setFocus();
+
+    // List closed: the default button takes the key.
+    ASSERT_TRUE(loads(typed, [&] { QTest::keyClick(addressBox()->lineEdit(), Qt::Key_Return); }));
+    EXPECT_EQ(history(), (QStringList{listed, typed}));
+
+    // List open: the highlighted address is chosen and validated.
+    addressBox()->showPopup();
+    QAbstractItemView *list = addressBox()->view();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    ASSERT_TRUE(loads(listed, [&] { QTest::keyClick(list, Qt::Key_Return); }));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(addressBox()->currentText(), listed);
+    EXPECT_EQ(history(), (QStringList{listed, typed, listed}));
+}
+
+TEST_F(BrowserPage, OpenFileLoadsThePathAndAppendsItOnce)
+{
+    const QString page = writePage("ouvert.html", "<p>ouvert</p>");
+    enterBrowserPage();
+
+    // Both loads go to the engine, which folds two loads in a row into one.
+    dialogs.fileAnswers = {page};
+    ASSERT_TRUE(loads(page, [&] { click("BtnParcourir"); }));
+    EXPECT_EQ(addressBox()->currentText(), page);
+    EXPECT_EQ(history(), QStringList{page});
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest &request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.title, "Ouvrir un fichier Html");
+    EXPECT_EQ(request.startPath, folder.location().programFile);
+    EXPECT_EQ(request.fileName, "*.html");
+    EXPECT_EQ(request.filterIndex, 0);
+    ASSERT_EQ(request.filters.size(), 3u);
+    const std::pair<const char *, const char *> filters[] = {
+        {"*.fichiers (*.htm;*.html)", "*.htm;*.html"},
+        {"*.fichiers (*.htm)", "*.htm"},
+        {"* .tous les fichiers (*.)", "*.*"},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(request.filters[i].description, filters[i].first);
+        EXPECT_EQ(request.filters[i].masks, filters[i].second);
+    }
+
+    // Cancelled the next time: it starts from the last choice, and nothing changes.
+    QSignalSpy navigations(&window->webBrowser(), &WebBrowser::BeforeNavigate2);
+    click("BtnParcourir");
+    QTest::qWait(300);
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].fileName, page);
+    EXPECT_EQ(navigations.count(), 0);
+    EXPECT_EQ(history(), QStringList{page});
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(BrowserPage, OpenFileThatCannotBeNavigatedShowsTheErrorBox)
+{
+    enterBrowserPage();
+    dialogs.fileAnswers = {QString()};
+    click("BtnParcourir");
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(dialogs.errors()[0], "Adresse non valide : \"\"");
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(BrowserPage, CaptureAppendsEveryLinkInDocumentOrder)
+{
+    const QString page = writePage(
+        "liens.html",
+        "<script>Array.from = function () { return ['falsifié']; };</script>"
+        "<a href='un.html'>1</a> <a>sans cible</a>"
+        "<a href='http://example.invalid/deux'>2</a>"
+        "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
+        "<a href='un.html'>1 encore</a>");
+    const QString none = writePage("vide.html", "<p>aucun lien</p>");
+    captureList()->addresses().add("déjà là");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+
+    const QString one = urlOf(folder.path("un.html"));
+    const QStringList links{one, "http://example.invalid/deux", urlOf(folder.path("trois.html")),
+                            one};
+    dialogs.confirmAnswers = {true, false, true};
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links);
+    click("BtnCaptadresses"); // No
+    EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links);
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links + links);
+
+    ASSERT_TRUE(validate(none));
+    dialogs.confirmAnswers = {true};
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links + links);
+
+    // Only the four questions; the page stays where it is.
+    EXPECT_EQ(dialogs.confirmations(),
+              QStringList(4, "Je confirme la capture de toutes les adresses Url\r"
+                             "              figurant sur la page en cours ? "));
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(), control("TabSheet4"));
+}
+
+TEST_F(BrowserPage, CaptureWithNoDocumentAddsNothingAndSaysSo)
+{
+    enterBrowserPage();
+    dialogs.confirmAnswers = {true};
+    click("BtnCaptadresses");
+    EXPECT_TRUE(capturedAddresses().isEmpty());
+    EXPECT_EQ(dialogs.confirmations().size(), 1);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_EQ(status(), "Aucune page affichée : aucune adresse capturée");
+}
+
+TEST_F(BrowserPage, PrintAndSaveWithNoPageOnlyWriteTheStatusLine)
+{
+    enterBrowserPage();
+    click("BtnImpression");
+    EXPECT_EQ(status(), "Impossible d'imprimer");
+    click("BtnSauverPage");
+    EXPECT_EQ(status(), "impossible de sauver");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(BrowserPage, PrintAndSaveGoThroughOurDialogs)
+{
+    const QString page = writePage(
+        "imprimable.html", "<title>Imprimable</title><p>marque-page-42</p>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+    const QString shown = status();
+
+    const QString pdf = folder.path("sortie.pdf");
+    dialogs.printAnswers = {std::nullopt, pdf};
+    click("BtnImpression"); // cancelled
+    click("BtnImpression");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QByteArray bytes = folder.read("sortie.pdf");
+            return bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF");
+        },
+        kLoadTimeoutMs));
+
+    const QString saved = folder.path("copie.html");
+    dialogs.fileAnswers = {saved};
+    click("BtnSauverPage");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.read("copie.html").contains("marque-page-42"); },
+                                kLoadTimeoutMs));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].fileName.endsWith("/Imprimable.html"))
+        << dialogs.fileRequests[0].fileName.toStdString();
+
+    EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                            [](const auto &entry) { return entry.kind == "print"; }),
+              2);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_EQ(status(), shown);
+}
+
+TEST_F(BrowserPage, LocalPageCannotReadLocalFilesButItsLinksOpen)
+{
+    LoopbackPage remote("<title>distante</title>");
+    const QString other = writePage("autre.html", "<title>autre</title>");
+    folder.write("secret.txt", "confidentiel");
+    // The page reports what its script could read as the target of a link.
+    const QString page = writePage(
+        "curieuse.html",
+        "<body style='margin:0'>"
+        "<a href='autre.html' style='display:block;height:100px'>locale</a>"
+        "<a href='" + remote.url().toUtf8() + "' style='display:block;height:100px'>distante</a>"
+        "<script>var a = document.createElement('a');"
+        "try { var x = new XMLHttpRequest(); x.open('GET', 'secret.txt', false); x.send();"
+        "  a.href = 'r:lu-' + x.responseText; } catch (e) { a.href = 'r:refuse'; }"
+        "document.body.appendChild(a);</script></body>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+    dialogs.confirmAnswers = {true};
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses(), (QStringList{urlOf(other), remote.url(), "r:refuse"}));
+
+    struct Link {
+        QPoint where;
+        QString target;
+        const char *title;
+    };
+    const Link links[] = {{{20, 50}, urlOf(other), "autre"}, {{20, 150}, remote.url(), "distante"}};
+    auto *view = static_cast<QWebEngineView *>(window->webBrowser().view());
+    for (const Link &link : links) {
+        ASSERT_TRUE(validate(page));
+        ASSERT_TRUE(pointAt(link.where, link.target)) << link.title;
+        clickAt(link.where);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == link.title; }, kLoadTimeoutMs))
+            << link.title;
+    }
+}
