@@ -88,6 +88,9 @@ public:
     void Panel1Click();
     void BtnConvertHtmlClick();
     void BtnEnregHtmlClick();
+    // The page buffer: the lines of the last converted page, as its file will
+    // hold them (Windows-1252, each ended by CR LF).
+    const QByteArray &pageBuffer() const { return pageBuffer_; }
 
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
@@ -164,7 +167,10 @@ private:
     bool keepCaptureListFile_ = false;
     bool keepSettingsFile_ = false;
 
-    // The export panel's state (mainwindow_export.cpp).
+    // The export panel's state (mainwindow_export.cpp). The page buffer is
+    // held here rather than in the hidden text control RichEdit1, which no
+    // one sees and which takes seconds to lay out a large page.
+    QByteArray pageBuffer_;
     FileDialogRequest saveDialog1_;  // keeps the last chosen file and filter
     QColor colorDialog1_{Qt::black}; // the colour dialog opens on its last confirmed colour
 };

@@ -7,11 +7,9 @@
 #include "export/htmlpage.h"
 #include "platform/error.h"
 #include "platform/systemcolors.h"
-#include "storage/cp1252.h"
-#include "storage/wholefile.h"
+#include "storage/linefile.h"
 #include "ui_mainwindow.h"
 
-#include <QTextBlock>
 #include <array>
 
 namespace lantrove {
@@ -32,29 +30,10 @@ constexpr std::array kSaveFilters{
     SaveFilter{"*.fichiers (*.htm)", "*.htm"},
 };
 
-// The buffer only grows: a page is added in one go, after what it holds.
-void appendLines(QPlainTextEdit *buffer, const QStringList &lines)
+// The buffer only grows: a page is added after what it holds.
+PageLineSink appendTo(QByteArray &buffer)
 {
-    if (lines.isEmpty())
-        return;
-    const QString text = lines.join(QLatin1Char('\n'));
-    if (buffer->document()->isEmpty())
-        buffer->setPlainText(text);
-    else
-        buffer->appendPlainText(text);
-}
-
-// Each line of the buffer ended by CR LF, the last one too. Block texts are
-// read raw, so that a no-break space stays one.
-QByteArray bufferBytes(const QPlainTextEdit *buffer)
-{
-    const QTextDocument *document = buffer->document();
-    if (document->isEmpty())
-        return {};
-    QString text;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        text += block.text() + QLatin1StringView("\r\n");
-    return cp1252::encode(text);
+    return [&buffer](QStringView line) { appendLine(buffer, line); };
 }
 
 } // namespace
@@ -69,8 +48,8 @@ void TForm1::wireExportPanel()
 
 void TForm1::ConvertirUrlCapture()
 {
-    appendLines(ui_->RichEdit1, captureListPage(ui_->Edit1->text(), ui_->color->text(),
-                                                ui_->ListBox1->addresses().items()));
+    writeCaptureListPage(ui_->Edit1->text(), ui_->color->text(),
+                         ui_->ListBox1->addresses().items(), appendTo(pageBuffer_));
 }
 
 void TForm1::ConvertirFavoris()
@@ -79,8 +58,8 @@ void TForm1::ConvertirFavoris()
     categories.reserve(categories_.size());
     for (const CategoryControls &category : categories_)
         categories.push_back({category.button->text(), category.list->addresses().items()});
-    appendLines(ui_->RichEdit1,
-                categoriesPage(ui_->Edit1->text(), ui_->color->text(), categories));
+    writeCategoriesPage(ui_->Edit1->text(), ui_->color->text(), categories,
+                        appendTo(pageBuffer_));
 }
 
 // The dialog opens on its own last confirmed colour, never on the swatch's.
@@ -97,7 +76,7 @@ void TForm1::Panel1Click()
 
 void TForm1::BtnConvertHtmlClick()
 {
-    ui_->RichEdit1->clear();
+    pageBuffer_.clear();
     if (ui_->ConvUrl->isChecked())
         ConvertirUrlCapture();
     else if (ui_->ConvFavoris->isChecked())
@@ -125,14 +104,7 @@ void TForm1::BtnEnregHtmlClick()
         return;
     }
 
-    switch (replaceFile(*chosen, bufferBytes(ui_->RichEdit1))) {
-    case ReplaceResult::Replaced:
-        break;
-    case ReplaceResult::CannotCreate:
-        throw Error::cannotCreate(*chosen);
-    case ReplaceResult::CannotWrite:
-        throw Error::cannotWrite(*chosen);
-    }
+    writeFileBytes(*chosen, pageBuffer_);
     webBrowser().Navigate(*chosen);
     ui_->PageControl1->setCurrentWidget(ui_->TabSheet4);
     ui_->BtnEnregHtml->setEnabled(false);

@@ -6,58 +6,123 @@ namespace lantrove {
 
 namespace {
 
+// The page's lines are written as they always were, stray tags and all.
+constexpr QStringView kHtml(u"<p><HTML></p>");
+constexpr QStringView kHead(u"<p><HEAD></p>");
+constexpr QStringView kCaptureListTitle(u"<p><TITLE>Mes Adresses URL </TITLE></p>");
+constexpr QStringView kCategoriesTitle(u"<p><TITLE>Mes Adresses Favorites </TITLE></p>");
+constexpr QStringView kHeadEnd(u"<p></HEAD></p>");
+constexpr QStringView kBody(u"<p><BODY></p>");
+constexpr QStringView kBodyEnd(u"<p></BODY></p>");
+constexpr QStringView kHtmlEnd(u"<p></HTML></p>");
+constexpr QStringView kSpacer(u"<br></br>");
+
 // A line made of a fixed opening, a text and a fixed closing.
 struct LineTemplate {
-    QLatin1StringView before;
-    QLatin1StringView after;
-
-    QString operator()(const QString &text) const { return before + text + after; }
+    QStringView before;
+    QStringView after;
 };
 
-// The page's lines are written as they always were, stray tags and all.
-constexpr QLatin1StringView kHtml("<p><HTML></p>");
-constexpr QLatin1StringView kHead("<p><HEAD></p>");
-constexpr QLatin1StringView kCaptureListTitle("<p><TITLE>Mes Adresses URL </TITLE></p>");
-constexpr QLatin1StringView kCategoriesTitle("<p><TITLE>Mes Adresses Favorites </TITLE></p>");
-constexpr QLatin1StringView kHeadEnd("<p></HEAD></p>");
-constexpr QLatin1StringView kBody("<p><BODY></p>");
-constexpr QLatin1StringView kBodyEnd("<p></BODY></p>");
-constexpr QLatin1StringView kHtmlEnd("<p></HTML></p>");
-constexpr QLatin1StringView kSpacer("<br></br>");
-
 constexpr LineTemplate kHeading{
-    QLatin1StringView("<p align=\"center\"><b><font face=\"Comic Sans MS\" size=\"5\" "
-                      "color=\"#0000FF\"><u>"),
-    QLatin1StringView("</u></font></b></p>")};
-constexpr LineTemplate kBackground{QLatin1StringView("<body bgcolor=\""),
-                                   QLatin1StringView("\">")};
-constexpr LineTemplate kCategoryHeading{QLatin1StringView("<p><b><u>Rubrique "),
-                                        QLatin1StringView("</u></b></p>")};
-constexpr LineTemplate kCredit{QLatin1StringView("<center>"), QLatin1StringView("</center>")};
+    u"<p align=\"center\"><b><font face=\"Comic Sans MS\" size=\"5\" color=\"#0000FF\"><u>",
+    u"</u></font></b></p>"};
+constexpr LineTemplate kBackground{u"<body bgcolor=\"", u"\">"};
+constexpr LineTemplate kCategoryHeading{u"<p><b><u>Rubrique ", u"</u></b></p>"};
+constexpr LineTemplate kCredit{u"<center>", u"</center>"};
 
-// The same address is the link's target and its text.
-QString itemLine(const QString &address)
+// The longest reference a character becomes.
+constexpr qsizetype kMaxEscapedLength = 6;
+
+char16_t *putReference(char16_t *out, const char16_t *reference)
 {
-    const QString escaped = escapeAddress(address);
-    return QLatin1StringView("<p><a href=\"") + escaped + QLatin1StringView("\">") + escaped +
-           QLatin1StringView("</a></p>");
+    while (*reference)
+        *out++ = *reference++;
+    return out;
 }
 
-void appendItems(QStringList &page, const QStringList &addresses)
+// Written through a pointer: a page holds many addresses, and appending one
+// character at a time costs more than all the rest of the page.
+void appendEscaped(QString &out, QStringView address)
 {
-    for (const QString &address : addresses)
-        page.append(itemLine(address));
+    const qsizetype start = out.size();
+    out.resize(start + address.size() * kMaxEscapedLength);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *next = begin + start;
+    for (const QChar qc : address) {
+        const char16_t c = qc.unicode();
+        switch (c) {
+        case u'&': next = putReference(next, u"&amp;"); break;
+        case u'<': next = putReference(next, u"&lt;"); break;
+        case u'>': next = putReference(next, u"&gt;"); break;
+        case u'"': next = putReference(next, u"&quot;"); break;
+        case u'\'': next = putReference(next, u"&#39;"); break;
+        default: *next++ = c;
+        }
+    }
+    out.truncate(next - begin);
 }
 
-// The footer closes the paragraph before the centring: kept as it always was.
-void appendFooterAndEnd(QStringList &page)
+// Builds each line in one reused buffer: a page of many addresses makes no
+// string per line unless its sink keeps one.
+class PageWriter {
+public:
+    explicit PageWriter(const PageLineSink &sink) : sink_(sink) {}
+
+    void line(QStringView text) { sink_(text); }
+
+    void line(const LineTemplate &form, QStringView text)
+    {
+        line_.truncate(0);
+        line_ += form.before;
+        line_ += text;
+        line_ += form.after;
+        sink_(line_);
+    }
+
+    // The same address is the link's target and its text.
+    void items(const QStringList &addresses)
+    {
+        for (const QString &address : addresses) {
+            line_.truncate(0);
+            line_ += kItemOpen;
+            appendEscaped(line_, address);
+            const qsizetype escaped = line_.size() - kItemOpen.size();
+            line_.reserve(line_.size() + kItemMiddle.size() + escaped + kItemClose.size());
+            line_ += kItemMiddle;
+            line_.append(line_.constData() + kItemOpen.size(), escaped);
+            line_ += kItemClose;
+            sink_(line_);
+        }
+    }
+
+    // The footer closes the paragraph before the centring: kept as it always was.
+    void footerAndEnd()
+    {
+        const QString site = QString::fromUtf8(kMakerAddress);
+        line(kCredit, QString::fromUtf8(kMakerCredit));
+        line_.truncate(0);
+        line_ += u"<p><center><a href=\"https://";
+        line_ += site;
+        line_ += u"\">";
+        line_ += site;
+        line_ += u"</a></p></center>";
+        sink_(line_);
+        line(kBodyEnd);
+        line(kHtmlEnd);
+    }
+
+private:
+    static constexpr QStringView kItemOpen{u"<p><a href=\""};
+    static constexpr QStringView kItemMiddle{u"\">"};
+    static constexpr QStringView kItemClose{u"</a></p>"};
+
+    const PageLineSink &sink_;
+    QString line_;
+};
+
+PageLineSink collectInto(QStringList &lines)
 {
-    const QString site = QString::fromUtf8(kMakerAddress);
-    page.append(kCredit(QString::fromUtf8(kMakerCredit)));
-    page.append(QLatin1StringView("<p><center><a href=\"https://") + site +
-                QLatin1StringView("\">") + site + QLatin1StringView("</a></p></center>"));
-    page.append(kBodyEnd);
-    page.append(kHtmlEnd);
+    return [&lines](QStringView line) { lines.append(line.toString()); };
 }
 
 } // namespace
@@ -66,45 +131,55 @@ QString escapeAddress(QStringView address)
 {
     QString escaped;
     escaped.reserve(address.size());
-    for (const QChar c : address) {
-        switch (c.unicode()) {
-        case u'&': escaped += QLatin1StringView("&amp;"); break;
-        case u'<': escaped += QLatin1StringView("&lt;"); break;
-        case u'>': escaped += QLatin1StringView("&gt;"); break;
-        case u'"': escaped += QLatin1StringView("&quot;"); break;
-        case u'\'': escaped += QLatin1StringView("&#39;"); break;
-        default: escaped += c;
-        }
-    }
+    appendEscaped(escaped, address);
     return escaped;
+}
+
+void writeCaptureListPage(const QString &title, const QString &colorText,
+                          const QStringList &addresses, const PageLineSink &sink)
+{
+    PageWriter page(sink);
+    for (QStringView fixed : {kHtml, kHead, kCaptureListTitle, kHeadEnd, kBody})
+        page.line(fixed);
+    page.line(kHeading, title);
+    page.line(kBackground, colorText);
+    page.items(addresses);
+    page.line(kSpacer);
+    page.footerAndEnd();
+}
+
+void writeCategoriesPage(const QString &title, const QString &colorText,
+                         const std::vector<PageCategory> &categories, const PageLineSink &sink)
+{
+    PageWriter page(sink);
+    for (QStringView fixed : {kHtml, kHead, kCategoriesTitle, kHeadEnd, kBody})
+        page.line(fixed);
+    page.line(kBackground, colorText);
+    page.line(kHeading, title);
+    page.line(kSpacer);
+    for (const PageCategory &category : categories) {
+        page.line(kCategoryHeading, category.caption);
+        page.items(category.addresses);
+        page.line(kSpacer);
+    }
+    page.footerAndEnd();
 }
 
 QStringList captureListPage(const QString &title, const QString &colorText,
                             const QStringList &addresses)
 {
-    QStringList page;
-    page.reserve(addresses.size() + 12);
-    page << kHtml << kHead << kCaptureListTitle << kHeadEnd << kBody;
-    page << kHeading(title) << kBackground(colorText);
-    appendItems(page, addresses);
-    page << kSpacer;
-    appendFooterAndEnd(page);
-    return page;
+    QStringList lines;
+    lines.reserve(addresses.size() + 12);
+    writeCaptureListPage(title, colorText, addresses, collectInto(lines));
+    return lines;
 }
 
 QStringList categoriesPage(const QString &title, const QString &colorText,
                            const std::vector<PageCategory> &categories)
 {
-    QStringList page;
-    page << kHtml << kHead << kCategoriesTitle << kHeadEnd << kBody;
-    page << kBackground(colorText) << kHeading(title) << kSpacer;
-    for (const PageCategory &category : categories) {
-        page << kCategoryHeading(category.caption);
-        appendItems(page, category.addresses);
-        page << kSpacer;
-    }
-    appendFooterAndEnd(page);
-    return page;
+    QStringList lines;
+    writeCategoriesPage(title, colorText, categories, collectInto(lines));
+    return lines;
 }
 
 } // namespace lantrove

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace lantrove {
@@ -18,9 +19,18 @@ struct PageCategory {
 // quoted attribute as in element text: & < > " ' become character references.
 QString escapeAddress(QStringView address);
 
+// Receives the lines of a page in order; a line is valid only during the call.
+using PageLineSink = std::function<void(QStringView line)>;
+
 // The lines of the page of the capture list, and of the page of all
 // categories. The title, colour text and captions are the user's own texts
 // and go in verbatim; only the addresses are escaped.
+void writeCaptureListPage(const QString &title, const QString &colorText,
+                          const QStringList &addresses, const PageLineSink &line);
+void writeCategoriesPage(const QString &title, const QString &colorText,
+                         const std::vector<PageCategory> &categories, const PageLineSink &line);
+
+// The same pages as lists of lines.
 QStringList captureListPage(const QString &title, const QString &colorText,
                             const QStringList &addresses);
 QStringList categoriesPage(const QString &title, const QString &colorText,

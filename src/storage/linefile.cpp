@@ -4,6 +4,8 @@
 #include "storage/cp1252.h"
 #include "storage/wholefile.h"
 
+#include <algorithm>
+
 namespace lantrove {
 
 QStringList splitLines(QByteArrayView bytes)
@@ -30,20 +32,31 @@ QByteArray readFileBytes(const QString &path)
     return *std::move(bytes);
 }
 
+void appendLine(QByteArray &bytes, QStringView line)
+{
+    const qsizetype start = bytes.size();
+    const qsizetype end = start + line.size() + 2;
+    // Grows by doubling: appending many lines stays linear.
+    if (end > bytes.capacity())
+        bytes.reserve(std::max(end, 2 * bytes.capacity()));
+    bytes.resize(end);
+    char *out = bytes.data() + start;
+    out += cp1252::encodeInto(line, out);
+    *out++ = '\r';
+    *out++ = '\n';
+    bytes.truncate(out - bytes.constData());
+}
+
 void writeLineFile(const QString &path, const QStringList &lines)
 {
     // Encoded straight into the file's bytes: no joined copy of the text.
     qsizetype length = 0;
     for (const QString &line : lines)
         length += line.size() + 2;
-    QByteArray bytes(length, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QString &line : lines) {
-        out += cp1252::encodeInto(line, out);
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    bytes.truncate(out - bytes.constData());
+    QByteArray bytes;
+    bytes.reserve(length);
+    for (const QString &line : lines)
+        appendLine(bytes, line);
     writeFileBytes(path, bytes);
 }
 

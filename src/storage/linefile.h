@@ -39,6 +39,9 @@ QStringList splitLines(QByteArrayView bytes);
 // missing or cannot be read.
 QStringList readLineFile(const QString &path);
 
+// Appends a line as a line file holds it: Windows-1252, ended by CR LF.
+void appendLine(QByteArray &bytes, QStringView line);
+
 // The bytes of a whole file, with the same error as readLineFile.
 QByteArray readFileBytes(const QString &path);
 

@@ -1,15 +1,14 @@
 #include "app/colorswatch.h"
 #include "browser/webbrowser.h"
 #include "export/htmlpage.h"
+#include "storage/linefile.h"
 #include "support/windowfixture.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
@@ -42,14 +41,7 @@ protected:
     void convert() const { control<QToolButton>("BtnConvertHtml")->click(); }
     void save() const { saveButton()->click(); }
 
-    QStringList buffer() const
-    {
-        QStringList lines;
-        const QTextDocument *document = control<QPlainTextEdit>("RichEdit1")->document();
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-            lines << block.text();
-        return lines;
-    }
+    QStringList buffer() const { return splitLines(window->pageBuffer()); }
 
     QStringList capturePage() const
     {
