@@ -70,7 +70,11 @@ void AddressList::appendAll(const QStringList &items)
     if (items.isEmpty())
         return;
     beginInsertRows({}, count(), count() + int(items.size()) - 1);
-    items_.append(items);
+    // An empty list shares the items: loading a file copies no address.
+    if (items_.isEmpty())
+        items_ = items;
+    else
+        items_.append(items);
     endInsertRows();
 }
 
