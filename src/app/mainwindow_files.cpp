@@ -18,20 +18,21 @@ namespace lantrove {
 namespace {
 
 // Reads a stored file, remembering whether it stood there but could not be read.
-QByteArray readStoredFile(const QString &path, bool &keepFile)
+template <typename Read>
+auto readStored(const QString &path, bool &keepFile, Read read)
 {
     keepFile = QFileInfo::exists(path);
-    QByteArray bytes = readFileBytes(path);
+    auto contents = read(path);
     keepFile = false;
-    return bytes;
+    return contents;
 }
 
 } // namespace
 
 void TForm1::ChargerFavoris()
 {
-    const CategoryAddresses addresses =
-        parseFavorites(readStoredFile(location_.file(kFavoritesFileName), keepFavoritesFile_));
+    const CategoryAddresses addresses = readStored(location_.file(kFavoritesFileName),
+                                                   keepFavoritesFile_, readFavoritesFile);
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         categories_[row].list->addresses().appendAll(addresses[row]);
 }
@@ -43,13 +44,13 @@ void TForm1::SauverFavoris()
     CategoryAddresses addresses;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         addresses[row] = categories_[row].list->addresses().items();
-    writeFileBytes(location_.file(kFavoritesFileName), formatFavorites(addresses));
+    writeFavoritesFile(location_.file(kFavoritesFileName), addresses);
 }
 
 void TForm1::ChargerUrl()
 {
     ui_->ListBox1->addresses().assign(
-        splitLines(readStoredFile(location_.file(kCaptureListFileName), keepCaptureListFile_)));
+        readStored(location_.file(kCaptureListFileName), keepCaptureListFile_, readLineFile));
 }
 
 void TForm1::SauverUrl()

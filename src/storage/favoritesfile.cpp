@@ -3,6 +3,7 @@
 #include "storage/cp1252.h"
 #include "storage/linefile.h"
 
+#include <QBuffer>
 #include <cstring>
 
 namespace lantrove {
@@ -19,7 +20,7 @@ constexpr bool codesHaveOneLength()
     }
     return true;
 }
-static_assert(codesHaveOneLength(), "a line's code is found by its length");
+static_assert(codesHaveOneLength(), "a line's code is found by its length, and written as two bytes");
 
 int rowOfCode(const char *code)
 {
@@ -30,46 +31,60 @@ int rowOfCode(const char *code)
     return -1;
 }
 
+// Each address is decoded once, straight into its list, with no list of all
+// lines in between.
+void addLine(CategoryAddresses &categories, QByteArrayView line)
+{
+    // No code holds a "!", so a code's "!" is the line's first one.
+    if (line.size() <= kCodeLength || line[kCodeLength] != '!')
+        return;
+    const int row = rowOfCode(line.data());
+    if (row >= 0)
+        categories[row].append(cp1252::decode(line.sliced(kCodeLength + 1)));
+}
+
 } // namespace
 
-// One pass over the bytes: each address is decoded once, straight into its
-// list, with no list of all lines in between.
 CategoryAddresses parseFavorites(QByteArrayView bytes)
 {
     CategoryAddresses categories;
     forEachLine(bytes, [&categories](QByteArrayView line, QByteArrayView) {
-        // No code holds a "!", so a code's "!" is the line's first one.
-        if (line.size() <= kCodeLength || line[kCodeLength] != '!')
-            return;
-        const int row = rowOfCode(line.data());
-        if (row >= 0)
-            categories[row].append(cp1252::decode(line.sliced(kCodeLength + 1)));
+        addLine(categories, line);
     });
     return categories;
 }
 
-QByteArray formatFavorites(const CategoryAddresses &categories)
+CategoryAddresses readFavoritesFile(const QString &path)
 {
-    qsizetype length = 0;
-    for (const QStringList &addresses : categories) {
-        for (const QString &address : addresses)
-            length += kCodeLength + 1 + address.size() + 2;
-    }
-    QByteArray bytes(length, Qt::Uninitialized);
-    char *out = bytes.data();
+    CategoryAddresses categories;
+    forEachLineOfFile(path, [&categories](QByteArrayView line) { addLine(categories, line); });
+    return categories;
+}
+
+void writeFavorites(LineWriter &file, const CategoryAddresses &categories)
+{
     for (std::size_t row = 0; row < kCategoryCount; ++row) {
-        const char *code = kCategories[row].code;
+        const char prefix[] = {kCategories[row].code[0], kCategories[row].code[1], '!'};
         for (const QString &address : categories[row]) {
-            std::memcpy(out, code, kCodeLength);
-            out[kCodeLength] = '!';
-            out += kCodeLength + 1;
-            out += cp1252::encodeInto(address, out);
-            *out++ = '\r';
-            *out++ = '\n';
+            file.append(QByteArrayView(prefix, sizeof prefix));
+            file.appendLine(address);
         }
     }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
+}
+
+QByteArray formatFavorites(const CategoryAddresses &categories)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    LineWriter writer(bytes);
+    writeFavorites(writer, categories);
+    writer.flush();
+    return bytes.data();
+}
+
+void writeFavoritesFile(const QString &path, const CategoryAddresses &categories)
+{
+    writeLineFileWith(path, [&categories](LineWriter &file) { writeFavorites(file, categories); });
 }
 
 } // namespace lantrove

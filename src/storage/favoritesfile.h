@@ -20,9 +20,16 @@ using CategoryAddresses = std::array<QStringList, kCategoryCount>;
 // text before the first "!" and must equal a table code exactly. Any other
 // line is skipped without a word.
 CategoryAddresses parseFavorites(QByteArrayView bytes);
+// The same from the file, read in pieces; throws Error::cannotOpen(path).
+CategoryAddresses readFavoritesFile(const QString &path);
 
-// The file's bytes: categories in table order, items top to bottom, each line
-// ended by CR LF.
+class LineWriter;
+
+// The file's lines: categories in table order, items top to bottom.
+void writeFavorites(LineWriter &file, const CategoryAddresses &categories);
+// The same as the file's bytes, each line ended by CR LF.
 QByteArray formatFavorites(const CategoryAddresses &categories);
+// Replaces the file, with the errors of writeLineFile.
+void writeFavoritesFile(const QString &path, const CategoryAddresses &categories);
 
 } // namespace lantrove

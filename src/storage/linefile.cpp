@@ -4,7 +4,10 @@
 #include "storage/cp1252.h"
 #include "storage/wholefile.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 namespace lantrove {
 
@@ -19,17 +22,55 @@ QStringList splitLines(QByteArrayView bytes)
     return lines;
 }
 
-QStringList readLineFile(const QString &path)
+void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayView line)> &visit,
+                       qsizetype pieceSize)
 {
-    return splitLines(readFileBytes(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error::cannotOpen(path);
+    QByteArray buffer(pieceSize, Qt::Uninitialized);
+    qsizetype held = 0;     // the start of a line whose end is not read yet
+    bool lastWasCR = false; // a LF first in the next piece ends no further line
+    for (;;) {
+        if (held == buffer.size())
+            buffer.resize(2 * buffer.size()); // a line longer than a piece
+        const qint64 read = file.read(buffer.data() + held, buffer.size() - held);
+        if (read < 0)
+            throw Error::cannotOpen(path);
+        if (read == 0)
+            break;
+        const char *data = buffer.constData();
+        const qsizetype end = held + read;
+        qsizetype start = 0;
+        qsizetype i = held;
+        if (lastWasCR && data[0] == '\n')
+            start = i = 1;
+        lastWasCR = false;
+        for (; i < end; ++i) {
+            const char c = data[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            visit(QByteArrayView(data + start, i - start));
+            if (c == '\r') {
+                if (i + 1 == end)
+                    lastWasCR = true;
+                else if (data[i + 1] == '\n')
+                    ++i;
+            }
+            start = i + 1;
+        }
+        held = end - start;
+        std::memmove(buffer.data(), data + start, held);
+    }
+    if (held > 0)
+        visit(QByteArrayView(buffer.constData(), held));
 }
 
-QByteArray readFileBytes(const QString &path)
+QStringList readLineFile(const QString &path)
 {
-    std::optional<QByteArray> bytes = readWholeFile(path);
-    if (!bytes)
-        throw Error::cannotOpen(path);
-    return *std::move(bytes);
+    QStringList lines;
+    forEachLineOfFile(path, [&lines](QByteArrayView line) { lines.append(cp1252::decode(line)); });
+    return lines;
 }
 
 void appendLine(QByteArray &bytes, QStringView line)
@@ -47,17 +88,63 @@ void appendLine(QByteArray &bytes, QStringView line)
     bytes.truncate(out - bytes.constData());
 }
 
+namespace {
+
+// Big enough that a large file takes few writes, small enough to stay warm.
+constexpr qsizetype kWriteBufferSize = 256 * 1024;
+
+} // namespace
+
+LineWriter::LineWriter(QIODevice &device) : device_(device)
+{
+    buffer_.reserve(kWriteBufferSize);
+}
+
+void LineWriter::makeRoom(qsizetype bytes)
+{
+    if (buffer_.size() + bytes > kWriteBufferSize)
+        flush();
+}
+
+void LineWriter::append(QByteArrayView bytes)
+{
+    makeRoom(bytes.size());
+    buffer_.append(bytes);
+}
+
+void LineWriter::appendLine(QStringView line)
+{
+    makeRoom(line.size() + 2);
+    lantrove::appendLine(buffer_, line);
+}
+
+bool LineWriter::flush()
+{
+    if (!buffer_.isEmpty() && !failed_)
+        failed_ = device_.write(buffer_) != buffer_.size();
+    buffer_.truncate(0);
+    return !failed_;
+}
+
+void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write)
+{
+    // The old file is replaced only by commit(); on any failure before that
+    // the temporary file is dropped and the old one stays whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error::cannotCreate(path);
+    LineWriter writer(file);
+    write(writer);
+    if (!writer.flush() || !file.commit())
+        throw Error::cannotWrite(path);
+}
+
 void writeLineFile(const QString &path, const QStringList &lines)
 {
-    // Encoded straight into the file's bytes: no joined copy of the text.
-    qsizetype length = 0;
-    for (const QString &line : lines)
-        length += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(length);
-    for (const QString &line : lines)
-        appendLine(bytes, line);
-    writeFileBytes(path, bytes);
+    writeLineFileWith(path, [&lines](LineWriter &writer) {
+        for (const QString &line : lines)
+            writer.appendLine(line);
+    });
 }
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QIODevice;
 
 namespace lantrove {
 
@@ -30,6 +34,12 @@ void forEachLine(QByteArrayView bytes, Visit visit)
         visit(bytes.sliced(start), QByteArrayView());
 }
 
+// Walks the lines of a file as forEachLine does, reading it in pieces of
+// about the given size, so that a large file is never held whole in memory.
+// Throws Error::cannotOpen(path) when the file is missing or cannot be read.
+void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayView line)> &visit,
+                       qsizetype pieceSize = 256 * 1024);
+
 // Splits Windows-1252 text into lines. A line ends at CR LF, a lone CR or a
 // lone LF; a last line without an end is still a line; a line end at the very
 // end starts no further line. Empty input gives no line.
@@ -42,8 +52,29 @@ QStringList readLineFile(const QString &path);
 // Appends a line as a line file holds it: Windows-1252, ended by CR LF.
 void appendLine(QByteArray &bytes, QStringView line);
 
-// The bytes of a whole file, with the same error as readLineFile.
-QByteArray readFileBytes(const QString &path);
+// Writes a line file to a device through one small buffer, so that a large
+// file is never held whole in memory.
+class LineWriter {
+public:
+    explicit LineWriter(QIODevice &device);
+
+    void append(QByteArrayView bytes);
+    // The line in Windows-1252, then CR LF.
+    void appendLine(QStringView line);
+    // Writes what the buffer holds; false once any write has failed.
+    bool flush();
+
+private:
+    void makeRoom(qsizetype bytes);
+
+    QIODevice &device_;
+    QByteArray buffer_;
+    bool failed_ = false;
+};
+
+// Replaces the file atomically with what write() gives the writer, with the
+// same errors as writeLineFile.
+void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write);
 
 // Replaces the file atomically with the bytes, with the same errors as
 // writeLineFile.

@@ -142,13 +142,13 @@ TEST(Favorites, FileKeepsLongAddressesAndEveryByte)
         {0, {cp1252::decode(everyByte)}},
         {4, {QString::fromLatin1(longAddress), ""}},
     });
-    writeFileBytes(file, formatFavorites(categories));
+    writeFavoritesFile(file, categories);
 
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(raw.readAll(), "F0!" + everyByte + "\r\nF4!" + longAddress + "\r\nF4!\r\n");
 
-    EXPECT_EQ(parseFavorites(readFileBytes(file)), categories);
+    EXPECT_EQ(readFavoritesFile(file), categories);
 }
 
 } // namespace

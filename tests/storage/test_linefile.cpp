@@ -53,6 +53,32 @@ TEST(SplitLines, LongLineIsKeptWhole)
     EXPECT_EQ(splitLines(line + "\r\n" + line), QStringList({QString(line), QString(line)}));
 }
 
+// A file read in pieces gives the lines of the whole, wherever a piece ends:
+// inside a CR LF, right after a CR, inside a line longer than a piece.
+TEST(LinesOfFile, SameLinesWhateverThePieceSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lines.txt"));
+    const QByteArray cases[] = {
+        "", "a", "a\r\nb\r\n", "a\rb\r", "a\nb\n", "a\r\nb\rc\nd", "\r\n\n\r", "a\r\r\nb",
+        "a\n\rb", "\r", "\n\n", "ab\r\ncd\r\nef", QByteArray(700, 'x') + "\r\n" + QByteArray(300, 'y'),
+    };
+    for (const QByteArray &bytes : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        for (const qsizetype piece : {1, 2, 3, 5, 64 * 1024}) {
+            SCOPED_TRACE(bytes.left(20).toStdString() + " in pieces of " + std::to_string(piece));
+            QStringList lines;
+            forEachLineOfFile(
+                file, [&lines](QByteArrayView line) { lines << QString::fromLatin1(line); }, piece);
+            EXPECT_EQ(lines, splitLines(bytes));
+        }
+    }
+}
+
 QString errorOf(const std::function<void()> &action)
 {
     try {
