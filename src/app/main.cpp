@@ -12,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web engine shares its drawing context with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The standard dialogs (colour, file, print) speak French like the window.
     QTranslator qtFrench;

@@ -11,6 +11,7 @@ int main(int argc, char **argv)
     // The web engine refuses to start its sandbox as root, which CI is.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     lantrove::installFontSubstitutes();
     return RUN_ALL_TESTS();
