@@ -1,6 +1,7 @@
 #include "storage/cp1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace lantrove::cp1252 {
 
@@ -106,6 +107,23 @@ qsizetype encodeInto(QStringView text, char *out)
     const qsizetype n = text.size();
     qsizetype written = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        // Addresses are nearly all ASCII: four characters at a time while
+        // they are.
+        while (i + 4 <= n) {
+            quint64 four;
+            std::memcpy(&four, in + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            const char16_t *c = in + i;
+            out[written] = char(c[0]);
+            out[written + 1] = char(c[1]);
+            out[written + 2] = char(c[2]);
+            out[written + 3] = char(c[3]);
+            written += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
         const char16_t c = in[i];
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out[written++] = char(c);

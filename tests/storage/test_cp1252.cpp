@@ -66,6 +66,28 @@ TEST(Cp1252, CharactersWithoutAFormBecomeOneQuestionMarkEach)
             << QString::fromUtf16(c.text).toStdString();
 }
 
+// Runs of plain ASCII are taken several characters at a time: any other
+// character, wherever it falls in or after such a run, is still encoded alone.
+TEST(Cp1252, OtherCharactersAnywhereInALongerText)
+{
+    struct Case {
+        const char16_t *character;
+        const char *bytes;
+    };
+    const Case cases[] = {
+        {u"é", "\xE9"}, {u"€", "\x80"}, {u"中", "?"}, {u"😀", "?"},
+        {u"", "\x7F"}, {u"", "?"},
+    };
+    for (const Case &c : cases) {
+        for (int before = 0; before <= 9; ++before) {
+            const QString text = QString(before, u'a') + QString::fromUtf16(c.character) +
+                                 QString(9 - before, u'b');
+            const QByteArray bytes = QByteArray(before, 'a') + c.bytes + QByteArray(9 - before, 'b');
+            EXPECT_EQ(encode(text), bytes) << text.toStdString();
+        }
+    }
+}
+
 TEST(Cp1252, EmptyText)
 {
     EXPECT_TRUE(decode(QByteArrayView()).isEmpty());
