@@ -31,6 +31,8 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The descriptions already show their masks; Qt's own copy would repeat them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QString filters = filterString(request.filters);
     dialog.setNameFilter(filters);
     const QStringList names = dialog.nameFilters();
