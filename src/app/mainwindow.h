@@ -2,6 +2,7 @@
 
 #include "app/keyboardbuttons.h"
 #include "capture/externalbrowser.h"
+#include "export/htmlpage.h"
 #include "model/categorytable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -90,7 +92,7 @@ public:
     void BtnEnregHtmlClick();
     // The page buffer: the lines of the last converted page, as its file will
     // hold them (Windows-1252, each ended by CR LF).
-    const QByteArray &pageBuffer() const { return pageBuffer_; }
+    QByteArray pageBuffer() const;
 
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
@@ -169,8 +171,10 @@ private:
 
     // The export panel's state (mainwindow_export.cpp). The page buffer is
     // held here rather than in the hidden text control RichEdit1, which no
-    // one sees and which takes seconds to lay out a large page.
-    QByteArray pageBuffer_;
+    // one sees and which takes seconds to lay out a large page. Each page in
+    // it is kept as what makes its lines (a snapshot of the texts and lists,
+    // shared, not copied) and written straight into the file when saved.
+    std::vector<std::function<void(const PageLineSink &)>> pageBuffer_;
     FileDialogRequest saveDialog1_;  // keeps the last chosen file and filter
     QColor colorDialog1_{Qt::black}; // the colour dialog opens on its last confirmed colour
 };

@@ -30,12 +30,6 @@ constexpr std::array kSaveFilters{
     SaveFilter{"*.fichiers (*.htm)", "*.htm"},
 };
 
-// The buffer only grows: a page is added after what it holds.
-PageLineSink appendTo(QByteArray &buffer)
-{
-    return [&buffer](QStringView line) { appendLine(buffer, line); };
-}
-
 } // namespace
 
 void TForm1::wireExportPanel()
@@ -46,10 +40,23 @@ void TForm1::wireExportPanel()
     on(ui_->BtnEnregHtml, &QAbstractButton::clicked, [this](auto &&...) { BtnEnregHtmlClick(); });
 }
 
+QByteArray TForm1::pageBuffer() const
+{
+    QByteArray bytes;
+    const PageLineSink line = [&bytes](QStringView text) { appendLine(bytes, text); };
+    for (const auto &page : pageBuffer_)
+        page(line);
+    return bytes;
+}
+
+// The buffer only grows: a page is added after what it holds.
 void TForm1::ConvertirUrlCapture()
 {
-    writeCaptureListPage(ui_->Edit1->text(), ui_->color->text(),
-                         ui_->ListBox1->addresses().items(), appendTo(pageBuffer_));
+    pageBuffer_.push_back([title = ui_->Edit1->text(), color = ui_->color->text(),
+                           addresses = ui_->ListBox1->addresses().items()](
+                              const PageLineSink &line) {
+        writeCaptureListPage(title, color, addresses, line);
+    });
 }
 
 void TForm1::ConvertirFavoris()
@@ -58,8 +65,10 @@ void TForm1::ConvertirFavoris()
     categories.reserve(categories_.size());
     for (const CategoryControls &category : categories_)
         categories.push_back({category.button->text(), category.list->addresses().items()});
-    writeCategoriesPage(ui_->Edit1->text(), ui_->color->text(), categories,
-                        appendTo(pageBuffer_));
+    pageBuffer_.push_back([title = ui_->Edit1->text(), color = ui_->color->text(),
+                           categories = std::move(categories)](const PageLineSink &line) {
+        writeCategoriesPage(title, color, categories, line);
+    });
 }
 
 // The dialog opens on its own last confirmed colour, never on the swatch's.
@@ -104,7 +113,11 @@ void TForm1::BtnEnregHtmlClick()
         return;
     }
 
-    writeFileBytes(*chosen, pageBuffer_);
+    writeLineFileWith(*chosen, [this](LineWriter &file) {
+        const PageLineSink line = [&file](QStringView text) { file.appendLine(text); };
+        for (const auto &page : pageBuffer_)
+            page(line);
+    });
     webBrowser().Navigate(*chosen);
     ui_->PageControl1->setCurrentWidget(ui_->TabSheet4);
     ui_->BtnEnregHtml->setEnabled(false);

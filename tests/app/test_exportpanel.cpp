@@ -161,6 +161,30 @@ TEST_F(ExportPanel, SaveWritesEveryLineWithCrLfThenShowsTheFileInTheBrowser)
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
+// What the user changes between converting and saving stays out of the page.
+TEST_F(ExportPanel, SaveWritesThePageAsConvertedWhateverChangedSince)
+{
+    for (const char *choice : {"ConvUrl", "ConvFavoris"}) {
+        SCOPED_TRACE(choice);
+        control<QRadioButton>(choice)->click();
+        control<QLineEdit>("Edit1")->setText("Avant");
+        convert();
+        const QStringList converted = buffer();
+
+        control<QLineEdit>("Edit1")->setText("Après");
+        colorText()->setText("#000000");
+        window->categoryButton(3)->setText("Changé");
+        window->categoryList(3)->addresses().add("http://ajoutee/");
+        window->categoryList(3)->addresses().removeAt(0);
+        captureList()->addresses().add("http://capturee/");
+        captureList()->addresses().removeAt(0);
+
+        EXPECT_EQ(buffer(), converted);
+        ASSERT_TRUE(saveAndNavigate(folder.path("page.html")));
+        EXPECT_EQ(splitLines(folder.read("page.html")), converted);
+    }
+}
+
 TEST_F(ExportPanel, CancelDisablesSaveUntilTheNextConversion)
 {
     convert();
