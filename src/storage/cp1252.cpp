@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lantrove::cp1252 {
 
@@ -88,7 +91,21 @@ QString decode(QByteArrayView bytes)
     auto *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight ASCII bytes at a time become eight characters by widening alone.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(eight) != 0) {
+            for (qsizetype j = i; j < i + 8; ++j)
+                out[j] = kDecode[in[j]];
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < n; ++i)
         out[i] = kDecode[in[i]];
     return text;
 }
@@ -107,8 +124,20 @@ qsizetype encodeInto(QStringView text, char *out)
     const qsizetype n = text.size();
     qsizetype written = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        // Addresses are nearly all ASCII: four characters at a time while
+        // Addresses are nearly all ASCII: several characters at a time while
         // they are.
+#if defined(__SSE2__)
+        while (i + 8 <= n) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i high = _mm_and_si128(eight, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + written),
+                             _mm_packus_epi16(eight, eight));
+            written += 8;
+            i += 8;
+        }
+#endif
         while (i + 4 <= n) {
             quint64 four;
             std::memcpy(&four, in + i, sizeof four);

@@ -67,7 +67,8 @@ TEST(Cp1252, CharactersWithoutAFormBecomeOneQuestionMarkEach)
 }
 
 // Runs of plain ASCII are taken several characters at a time: any other
-// character, wherever it falls in or after such a run, is still encoded alone.
+// character, wherever it falls in or after such a run, is still taken alone,
+// both ways.
 TEST(Cp1252, OtherCharactersAnywhereInALongerText)
 {
     struct Case {
@@ -79,11 +80,13 @@ TEST(Cp1252, OtherCharactersAnywhereInALongerText)
         {u"", "\x7F"}, {u"", "?"},
     };
     for (const Case &c : cases) {
-        for (int before = 0; before <= 9; ++before) {
+        for (int before = 0; before <= 17; ++before) {
             const QString text = QString(before, u'a') + QString::fromUtf16(c.character) +
-                                 QString(9 - before, u'b');
-            const QByteArray bytes = QByteArray(before, 'a') + c.bytes + QByteArray(9 - before, 'b');
+                                 QString(17 - before, u'b');
+            const QByteArray bytes = QByteArray(before, 'a') + c.bytes + QByteArray(17 - before, 'b');
             EXPECT_EQ(encode(text), bytes) << text.toStdString();
+            if (QByteArrayView(c.bytes) != "?")
+                EXPECT_EQ(decode(bytes), text) << text.toStdString();
         }
     }
 }
