@@ -1,10 +1,17 @@
 # make run: install what is missing, build (Release) and start the program.
 # make test: the same set-up, then the whole test suite.
 # make install / make uninstall: for the current user, under ~/.local.
+# make bench: the benchmarks, in a Release build of their own; one table.
+# make bench-buku: the HTML export timed against buku's, as whole processes.
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
+# Extra options for the benchmark program, e.g. BENCH_ARGS=--benchmark_filter=page
+BENCH_ARGS ?=
+# The web engine refuses to start its sandbox as root.
+ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
 
-.PHONY: all deps build run test install uninstall clean
+.PHONY: all deps build run test bench-build bench bench-buku install uninstall clean
 
 all: build
 
@@ -21,6 +28,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+bench-build: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLANTROVE_BUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target lantrove_bench
+
+bench: bench-build
+	$(ROOT_ENV) $(BENCH_BUILD)/bench/lantrove_bench $(BENCH_ARGS)
+
+bench-buku: bench-build
+	bench/compare-buku.sh $(BENCH_BUILD)
+
 install: build
 	scripts/install.sh $(BUILD)/bin/Lantrove
 
@@ -28,4 +45,4 @@ uninstall:
 	scripts/uninstall.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)

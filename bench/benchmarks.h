@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace lantrove::bench {
+
+// Every figure is wall-clock time: files, the window and the web engine's
+// own process all count.
+// Manual: the benchmark times each iteration itself.
+enum class Clock { Wall, Manual };
+benchmark::internal::Benchmark *atSizes(benchmark::internal::Benchmark *b,
+                                        Clock clock = Clock::Wall);
+benchmark::internal::Benchmark *once(benchmark::internal::Benchmark *b, Clock clock = Clock::Wall);
+
+void registerFileBenchmarks();
+void registerListBenchmarks();
+void registerExportBenchmarks();
+void registerStartupBenchmarks();
+void registerCaptureBenchmarks();
+
+// The child process that measures start-up's peak memory: argv holds
+// "--start-window=FOLDER". Returns its exit code, or -1 when not asked for.
+int runStartupChild(int argc, char **argv);
+
+// The helpers of bench/compare-buku.sh: "--write-favorites=N --folder=DIR"
+// lays a set of N distinct favourites, "--export-page=FILE --folder=DIR"
+// exports them as the window does. Returns -1 when not asked for.
+int runTool(int argc, char **argv);
+
+} // namespace lantrove::bench
