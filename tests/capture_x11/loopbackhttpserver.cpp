@@ -33,6 +33,8 @@ void LoopbackHttpServer::accept()
         socket->setProperty("head", QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, [socket] { socket->close(); });
+        // A client gone while we still write: drop what is left to send.
+        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { socket->abort(); });
     }
 }
 
@@ -63,6 +65,31 @@ void LoopbackHttpServer::read(QTcpSocket *socket)
     }
     case Mode::silent:
         break;
+    case Mode::cutOff:
+        // Gone without a word: no orderly end of the answer.
+        bytesSent_ += socket->write(response_);
+        socket->flush();
+        socket->abort();
+        break;
+    case Mode::flood:
+        bytesSent_ += socket->write(response_);
+        // More filler each time the socket's buffer runs low: the stream is
+        // endless but never held in memory, by us or by the socket.
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pour(socket); });
+        pour(socket);
+        break;
+    }
+}
+
+void LoopbackHttpServer::pour(QTcpSocket *socket)
+{
+    static const QByteArray filler(64 * 1024, ' ');
+    while (socket->state() == QAbstractSocket::ConnectedState &&
+           socket->bytesToWrite() < 4 * filler.size()) {
+        const qint64 written = socket->write(filler);
+        if (written <= 0)
+            return;
+        bytesSent_ += written;
     }
 }
 

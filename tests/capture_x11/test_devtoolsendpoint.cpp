@@ -1,6 +1,8 @@
 #include "capture/x11/devtoolsendpoint.h"
 #include "loopbackhttpserver.h"
 
+#include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,5 +97,108 @@ TEST(DevToolsEndpoint, AnAnswerStillComingAtTheBoundIsCutAndTheConnectionClosed)
     limits.bound = 300ms;
     EXPECT_EQ(requestCurrentPage(server.port(), limits), QString());
     EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 5000));
+}
+
+TEST(DevToolsEndpoint, AnAnswerCutOffMidwayGivesAnEmptyReply)
+{
+    const QByteArray whole = ok(kTargets);
+    const QByteArray cuts[] = {
+        whole.left(whole.indexOf("\r\n\r\n") + 4 + kTargets.size() / 2), // inside the body
+        whole.left(whole.indexOf("Content-Length")),                     // inside the head
+        whole.left(5),
+    };
+    for (const QByteArray &cut : cuts) {
+        LoopbackHttpServer server(LoopbackHttpServer::Mode::cutOff, cut);
+        EXPECT_EQ(requestCurrentPage(server.port()), QString()) << cut.toStdString();
+        EXPECT_GE(server.requests().size(), 1);
+    }
+}
+
+TEST(DevToolsEndpoint, GarbageGivesAnEmptyReply)
+{
+    // Bytes of every value, the same on every run.
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    const QByteArray nested = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray responses[] = {
+        noise,
+        "HTTP/1.1 200 OK\r\n" + noise,
+        ok(noise),
+        ok(nested),
+        ok(QByteArray(R"([{"type": "page", "url": )") + QByteArray(1000, '"')),
+        "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n" + kTargets,
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nZZZZ\r\n" + kTargets,
+    };
+    for (const QByteArray &response : responses) {
+        LoopbackHttpServer server(LoopbackHttpServer::Mode::answer, response);
+        EXPECT_EQ(requestCurrentPage(server.port()), QString()) << response.left(60).toStdString();
+    }
+}
+
+TEST(DevToolsEndpoint, AGigabyteAnswerIsCutAtTheSizeLimitWithoutBeingHeld)
+{
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    struct Case {
+        const char *what;
+        QByteArray head; // then filler without end
+    };
+    const Case cases[] = {
+        {"announced", "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kGigabyte) +
+                          "\r\n\r\n" + kTargets},
+        {"unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + kTargets},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000000\r\n" + kTargets},
+        {"in the head", "HTTP/1.1 200 OK\r\nX-Filler: "},
+    };
+    for (const Case &c : cases) {
+        LoopbackHttpServer server(LoopbackHttpServer::Mode::flood, c.head);
+        EndpointLimits limits;
+        limits.bound = 3s;
+        EXPECT_EQ(requestCurrentPage(server.port(), limits), QString()) << c.what;
+        // Given up long before the gigabyte: the client stopped reading.
+        EXPECT_LT(server.bytesSent(), kGigabyte / 8) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 5000)) << c.what;
+    }
+}
+
+TEST(DevToolsEndpoint, ASlowAnswerWithinTheBoundIsTaken)
+{
+    // One byte every 20 ms: about a second for this small list.
+    const QByteArray small = R"([{"type": "page", "title": "t", "url": "http://lent.example/"}])";
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::trickle, ok(small));
+    EXPECT_EQ(requestCurrentPage(server.port()), QStringLiteral(R"("http://lent.example/","t")"));
+}
+
+TEST(DevToolsEndpoint, NoProxyIsAsked)
+{
+    LoopbackHttpServer proxy(LoopbackHttpServer::Mode::answer, ok("[]"));
+    const QNetworkProxy saved = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::answer, ok(kTargets));
+    const QString reply = requestCurrentPage(server.port());
+
+    qunsetenv("http_proxy");
+    QNetworkProxy::setApplicationProxy(saved);
+    EXPECT_EQ(reply, kCurrentPage);
+    EXPECT_TRUE(proxy.requests().isEmpty());
+}
+
+// The real bound: a silent endpoint holds a capture ten seconds, no more.
+TEST(DevToolsEndpoint, ASilentEndpointIsLeftAtTheTenSecondBound)
+{
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::silent);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(requestCurrentPage(server.port()), QString());
+    const auto waited = std::chrono::milliseconds(clock.elapsed());
+    EXPECT_GE(waited, 10000ms - 50ms);
+    EXPECT_LT(waited, 10000ms + 5000ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 5000));
 }

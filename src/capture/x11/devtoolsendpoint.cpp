@@ -1,14 +1,15 @@
 #include "capture/x11/devtoolsendpoint.h"
 
+#include "capture/x11/httpanswer.h"
+
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
-#include <memory>
 
 namespace lantrove {
 
@@ -30,49 +31,49 @@ QString requestCurrentPage(quint16 port, const EndpointLimits &limits)
 {
     if (port == 0)
         return {};
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(port);
-    url.setPath(QStringLiteral("/json/list"));
 
-    // Straight to loopback: no proxy from the environment, no redirection
-    // followed elsewhere.
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-
-    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // A plain socket read in this thread: the bound and the size limits hold
+    // whatever the peer sends, and nothing is left running afterwards.
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.setReadBufferSize(256 * 1024);
+    HttpAnswer answer(limits.maxBytes);
     QEventLoop loop;
+    bool done = false;
+    const auto finish = [&] {
+        done = true;
+        loop.quit();
+    };
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        socket.write("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                     "\r\nAccept: application/json\r\nConnection: close\r\n\r\n");
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        if (answer.feed(socket.readAll()) != HttpAnswer::State::reading)
+            finish();
+    });
+    // A refusal, a reset or the end of the answer.
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] {
+        if (answer.feed(socket.readAll()) == HttpAnswer::State::reading)
+            answer.end();
+        finish();
+    });
+    // A coarse timer may fire 5 % early: the bound is the bound.
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&reply, &limits](qint64 received, qint64 total) {
-                         if (received > limits.maxBytes || total > limits.maxBytes)
-                             reply->abort();
-                     });
+    bound.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&bound, &QTimer::timeout, &loop, finish);
+
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port, QIODevice::ReadWrite);
     bound.start(limits.bound);
     // Like the rest of a capture, the request holds the window: no click or
     // key reaches it until the answer or the bound.
-    if (!reply->isFinished())
+    if (!done)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) {
-        reply->abort();
+    socket.abort();
+    if (answer.state() != HttpAnswer::State::complete)
         return {};
-    }
-    if (reply->error() != QNetworkReply::NoError ||
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-        return {};
-    const QByteArray body = reply->readAll();
-    if (body.size() > limits.maxBytes)
-        return {};
-    return currentPageFromTargets(body);
+    return currentPageFromTargets(answer.body());
 }
 
 } // namespace lantrove
