@@ -103,7 +103,7 @@ QVariant AddressList::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole)
-        return items_[index.row()];
+        return items_[index.row()].left(kMaxShownLength);
     return {};
 }
 

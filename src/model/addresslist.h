@@ -38,6 +38,11 @@ public:
     bool isSorted() const { return sorted_; }
     void setSorted(bool sorted);
 
+    // A row shows at most this many characters of its address: laying out a
+    // text of megabytes would hold the window for minutes, and no list is
+    // that wide. The item itself stays whole.
+    static constexpr qsizetype kMaxShownLength = 2048;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

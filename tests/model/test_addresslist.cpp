@@ -85,3 +85,13 @@ TEST(AddressList, ReadingOrRemovingANonexistentItemIsTheListIndexError)
     }
     EXPECT_EQ(list.count(), 1);
 }
+
+TEST(AddressList, AHugeItemShowsItsBeginningAndStaysWhole)
+{
+    AddressList list;
+    const QString huge = QString(AddressList::kMaxShownLength, u'a') + u'b';
+    list.assign({huge, QStringLiteral("court")});
+    EXPECT_EQ(list.data(list.index(0)).toString(), huge.left(AddressList::kMaxShownLength));
+    EXPECT_EQ(list.data(list.index(1)).toString(), QStringLiteral("court"));
+    EXPECT_EQ(list.items().first(), huge);
+}

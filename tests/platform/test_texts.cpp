@@ -31,4 +31,8 @@ TEST(DisplayText, BreaksAtCarriageReturnsAndTooltipsEndAtTheFirstBar)
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("http://x/a|b|c")), QStringLiteral("http://x/a"));
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("|all hidden")), QString());
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("  line\rnext ")), QStringLiteral("  line\nnext "));
+    // A huge text shows its beginning only.
+    const QString huge(kMaxTooltipLength + 1, u'x');
+    EXPECT_EQ(tooltipDisplayText(huge), huge.left(kMaxTooltipLength));
+    EXPECT_EQ(tooltipDisplayText(QStringLiteral("a|") + huge), QStringLiteral("a"));
 }
