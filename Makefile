@@ -2,7 +2,6 @@
 # make test: the same set-up, then the whole test suite.
 # make install / make uninstall: for the current user, under ~/.local.
 # make bench: the benchmarks, in a Release build of their own; one table.
-# make bench-buku: the HTML export timed against buku's, as whole processes.
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
@@ -11,7 +10,7 @@ BENCH_ARGS ?=
 # The web engine refuses to start its sandbox as root.
 ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
 
-.PHONY: all deps build run test bench-build bench bench-buku install uninstall clean
+.PHONY: all deps build run test bench-build bench install uninstall clean
 
 all: build
 
@@ -34,9 +33,6 @@ bench-build: deps
 
 bench: bench-build
 	$(ROOT_ENV) $(BENCH_BUILD)/bench/lantrove_bench $(BENCH_ARGS)
-
-bench-buku: bench-build
-	bench/compare-buku.sh $(BENCH_BUILD)
 
 install: build
 	scripts/install.sh $(BUILD)/bin/Lantrove

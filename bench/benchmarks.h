@@ -22,9 +22,4 @@ void registerCaptureBenchmarks();
 // "--start-window=FOLDER". Returns its exit code, or -1 when not asked for.
 int runStartupChild(int argc, char **argv);
 
-// The helpers of bench/compare-buku.sh: "--write-favorites=N --folder=DIR"
-// lays a set of N distinct favourites, "--export-page=FILE --folder=DIR"
-// exports them as the window does. Returns -1 when not asked for.
-int runTool(int argc, char **argv);
-
 } // namespace lantrove::bench

@@ -221,8 +221,6 @@ int main(int argc, char **argv)
     using namespace lantrove::bench;
     if (const int code = runStartupChild(argc, argv); code >= 0)
         return code;
-    if (const int code = runTool(argc, argv); code >= 0)
-        return code;
 
     // Memory freed by one iteration stays in the process for the next, so that
     // in-process figures do not depend on when the allocator gives pages back;
