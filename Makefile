@@ -1,5 +1,5 @@
 # make run: install what is missing, build (Release) and start the program.
-# make test: the same set-up, then the whole test suite.
+# make test: the same set-up, then the whole test suite, fuzz targets included.
 # make test-asan: the whole suite built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer, in a build of its own, and run.
 # make install / make uninstall: for the current user, under ~/.local.
@@ -27,7 +27,9 @@ build: deps
 run: build
 	$(BUILD)/bin/Lantrove
 
-test: build
+test: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DLANTROVE_FUZZ=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Any report fails the test that made it. The suppressions name only leaks
