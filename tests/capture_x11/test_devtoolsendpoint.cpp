@@ -151,7 +151,10 @@ TEST(DevToolsEndpoint, AGigabyteAnswerIsCutAtTheSizeLimitWithoutBeingHeld)
         {"announced", "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kGigabyte) +
                           "\r\n\r\n" + kTargets},
         {"unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + kTargets},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000000\r\n" + kTargets},
+        {"in one huge chunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000000\r\n" + kTargets},
+        {"in a chunk just under the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffff\r\n" + kTargets},
         {"in the head", "HTTP/1.1 200 OK\r\nX-Filler: "},
     };
     for (const Case &c : cases) {
