@@ -5,30 +5,7 @@
 # file must hold the copy. Usage: real_mouse_drag.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
-for tool in Xvfb openbox xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-display=""
-cleanup() {
-  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
-  [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
-  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 140 199); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+source "$(dirname "$0")/xsession.sh" 140 199
 
 cp "$program" "$work/Lantrove"
 printf 'F3!http://deja.example/\r\n' > "$work/favoris.fvx"
@@ -36,14 +13,9 @@ printf 'http://glisse.example/page\r\nhttp://autre.example/\r\n' > "$work/Urlcap
 (cd / && exec "$work/Lantrove") >"$work/log" 2>&1 &
 app=$!
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Lantrove Plus v1\.0$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "FAIL: the window did not show"; cat "$work/log"; exit 1; }
+window=$(wait_for '^Lantrove Plus v1\.0$')
 sleep 1
-read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+read -r x y < <(origin "$window")
 
 # First row of the capture list, then the middle of the shown category list.
 xdotool mousemove $((x + 40)) $((y + 175))

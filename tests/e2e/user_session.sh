@@ -7,32 +7,10 @@
 # Usage: user_session.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
-for tool in Xvfb openbox xdotool xwininfo iconv; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-cleanup() {
-  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
-  [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
-  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xsession.sh" 200 259 iconv
 
 # Windows-1252 text with CR LF line ends, from UTF-8 lines.
 crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
-
-for n in $(seq 200 259); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
 
 mkdir "$work/app"
 cp "$program" "$work/app/Lantrove"
@@ -55,16 +33,6 @@ TEXT
 (cd / && exec env QTWEBENGINE_DISABLE_SANDBOX=1 "$work/app/Lantrove") >"$work/log" 2>&1 &
 app=$!
 
-wait_for() { # window name pattern
-  local found=""
-  for _ in $(seq 150); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [[ -n $found ]] && break
-    sleep 0.1
-  done
-  [[ -n $found ]] || { echo "FAIL: no window '$1'"; cat "$work/log"; exit 1; }
-  echo "$found"
-}
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
 click() { xdotool mousemove $((x + $1)) $((y + $2)); sleep 0.2; xdotool click 1; sleep 0.5; }
 
 # The favourites file does not exist yet: its box comes first; Enter answers it.

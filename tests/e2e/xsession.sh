@@ -1,0 +1,49 @@
+# Sourced by the end-to-end scripts: an X server of their own (Xvfb on the
+# first free display in a range) with a window manager, a scratch folder in
+# $work, and everything stopped and removed on exit ($app is the program's
+# process, when one runs). Skips the test (77) when a tool is missing.
+# Usage: source xsession.sh FIRST_DISPLAY LAST_DISPLAY [MORE TOOLS...]
+
+for tool in Xvfb openbox xdotool xwininfo "${@:3}"; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
+  [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
+  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq "$1" "$2"); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
+done
+[[ -n $display ]] || { echo "FAIL: no free display between :$1 and :$2"; exit 1; }
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+# The id of the first visible window whose name matches; fails the test after
+# 15 s, showing on stderr the program's output kept in $work/log.
+wait_for() {
+  local found=""
+  for _ in $(seq 150); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [[ -n $found ]] && break
+    sleep 0.1
+  done
+  if [[ -z $found ]]; then
+    { echo "FAIL: no window '$1'"; cat "$work/log" 2>/dev/null; } >&2
+    exit 1
+  fi
+  echo "$found"
+}
+
+# "X Y": a window's upper-left corner on the screen.
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
