@@ -64,6 +64,8 @@ TEST(HttpAnswer, ReadsOrRefusesAnAnswerHoweverItsBytesArrive)
         {"up to the end", kHead + "\r\n[1]", true, {State::complete, "[1]"}},
         {"up to the end, still open", kHead + "\r\n[1]", false, {State::reading, ""}},
         {"HTTP/1.0", "HTTP/1.0 200\r\nContent-Length: 2\r\n\r\n[]", false, {State::complete, "[]"}},
+        {"head at its limit", kHead + "X: " + QByteArray(kMaxHead - kHead.size() - 3, 'h') + "\r\n\r\n[]",
+         true, {State::complete, "[]"}},
 
         {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\n[]", false, {State::refused, ""}},
         {"redirection", "HTTP/1.1 302 Found\r\nLocation: http://a.example/\r\n\r\n", false,
@@ -92,6 +94,8 @@ TEST(HttpAnswer, ReadsOrRefusesAnAnswerHoweverItsBytesArrive)
         {"chunk without its line end", kHead + "Transfer-Encoding: chunked\r\n\r\n1\r\nxy", false,
          {State::refused, ""}},
         {"head over its limit", kHead + "X: " + QByteArray(kMaxHead, 'h'), false, {State::refused, ""}},
+        {"head one byte over its limit",
+         kHead + "X: " + QByteArray(kMaxHead - kHead.size() - 2, 'h') + "\r\n\r\n[]", true, {State::refused, ""}},
         {"cut in the head", kHead, true, {State::refused, ""}},
         {"cut in a sized body", kHead + "Content-Length: 5\r\n\r\n[1", true, {State::refused, ""}},
         {"cut in the chunks", kHead + "Transfer-Encoding: chunked\r\n\r\n4\r\nWi", true, {State::refused, ""}},

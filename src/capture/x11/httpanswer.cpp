@@ -90,7 +90,10 @@ void HttpAnswer::readHead(QByteArrayView &bytes)
     const qsizetype blank = line_.indexOf("\r\n\r\n", from);
     if (blank < 0) {
         bytes = bytes.sliced(taken);
-        if (line_.size() > maxHead_)
+        // A head of maxHead bytes is complete only with its blank line, four
+        // bytes more: refuse once those cannot end it any more, whatever the
+        // pieces.
+        if (line_.size() >= maxHead_ + 4)
             refuse();
         return;
     }
