@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/sizedlabel.h"
 #include "app/windowpictures.h"
 #include "browser/webbrowser.h"
 #include "dragdrop/widgets/dragdrop.h"
@@ -22,7 +23,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(716, 467);
+    setFixedSize(kDesignedSize);
 
     applyWindowPictures(*this);
     ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabSheet2), false);
@@ -65,8 +66,8 @@ void TForm1::FormCreate()
     ui_->BtnEnregHtml->setEnabled(false);
     runGuarded(dialogs_, [this] { ChargerUrl(); });
     LireReglages();
-    setStaticText(ui_->StaticText1, QStringLiteral("rubrique ") + ui_->editperso1->text());
-    setStaticText(ui_->StaticText2, QStringLiteral("rubrique ") + ui_->editperso2->text());
+    setSizedText(ui_->StaticText1, QStringLiteral("rubrique ") + ui_->editperso1->text());
+    setSizedText(ui_->StaticText2, QStringLiteral("rubrique ") + ui_->editperso2->text());
     for (QWidget *beacon : {ui_->borne1, ui_->borne2, ui_->borne3, ui_->borne4, ui_->borne5})
         beacon->setVisible(true);
 }
@@ -88,13 +89,6 @@ void TForm1::takeDrops(QWidget *target, std::function<bool(const QString &)> acc
     makeDropTarget(target, std::move(accept), [this, drop = std::move(drop)](const QString &source) {
         runGuarded(dialogs_, [&] { drop(source); });
     });
-}
-
-// Static texts grow and shrink with their caption.
-void TForm1::setStaticText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
 }
 
 // The shown category: its page, and its button alone underlined.

@@ -39,6 +39,9 @@ public:
            QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The window's size in the normal layout.
+    static constexpr QSize kDesignedSize{716, 467};
+
     // The controls of one category (row of the category table).
     AddressListView *categoryList(int row) const { return categories_[row].list; }
     QPushButton *categoryButton(int row) const { return categories_[row].button; }
@@ -93,10 +96,12 @@ public:
     // The page buffer: the lines of the last converted page, as its file will
     // hold them (Windows-1252, each ended by CR LF).
     QByteArray pageBuffer() const;
+    void writePages(const PageLineSink &line) const;
 
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
     void ButtoncaptureClick();
+    void showNotConnected();
 
     // The built-in browser page (mainwindow_browser.cpp). The engine is made on
     // first use, so that start-up does not pay for it.
@@ -133,7 +138,6 @@ private:
     void FormCreate();
     void resolveCategoryControls();
     void showCategory(int row);
-    void setStaticText(QLabel *label, const QString &text);
     void renamePersonalCategory(QLineEdit *edit, QPushButton *button, QLabel *label, QChar key);
     void wireCaptureList();
     void wireCategories();

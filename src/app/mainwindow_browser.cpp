@@ -1,13 +1,14 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/sizedlabel.h"
 #include "browser/webbrowser.h"
 #include "platform/error.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
-#include <array>
+#include <vector>
 #include <functional>
 
 namespace lantrove {
@@ -23,23 +24,11 @@ const QString kConfirmCaptureAll =
     QStringLiteral("Je confirme la capture de toutes les adresses Url\r"
                    "              figurant sur la page en cours ? ");
 
-struct OpenFilter {
-    const char *description;
-    const char *masks;
+const std::vector<FileFilter> kOpenFilters{
+    {QStringLiteral("*.fichiers (*.htm;*.html)"), QStringLiteral("*.htm;*.html")},
+    {QStringLiteral("*.fichiers (*.htm)"), QStringLiteral("*.htm")},
+    {QStringLiteral("* .tous les fichiers (*.)"), QStringLiteral("*.*")},
 };
-
-constexpr std::array kOpenFilters{
-    OpenFilter{"*.fichiers (*.htm;*.html)", "*.htm;*.html"},
-    OpenFilter{"*.fichiers (*.htm)", "*.htm"},
-    OpenFilter{"* .tous les fichiers (*.)", "*.*"},
-};
-
-// The status line sizes itself to its text.
-void setStatusLine(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
-}
 
 // The browser control's errors that the page ignores without a word.
 template <typename Operation>
@@ -147,9 +136,7 @@ void TForm1::BtnParcourirClick()
     FileDialogRequest &request = openDialog1_;
     if (request.filters.empty()) {
         request.fileName = QStringLiteral("*.html");
-        for (const OpenFilter &filter : kOpenFilters)
-            request.filters.push_back(
-                {QLatin1StringView(filter.description), QLatin1StringView(filter.masks)});
+        request.filters = kOpenFilters;
     }
     request.title = QStringLiteral("Ouvrir un fichier Html");
     request.startPath = location_.programFile;
@@ -192,7 +179,7 @@ void runPageCommand(WebBrowser &browser, int command, QLabel *statusLine,
         if (browser.QueryStatusWB(command) & WebBrowser::kCommandEnabled)
             browser.ExecWB(command, WebBrowser::kExecPromptUser);
         else
-            setStatusLine(statusLine, unavailable);
+            setSizedText(statusLine, unavailable);
     });
 }
 
@@ -214,7 +201,7 @@ void TForm1::BtnCaptadressesClick()
         return;
     WebBrowser &browser = webBrowser();
     if (!browser.hasDocument()) {
-        setStatusLine(ui_->Labadresse, kNoPageToCapture);
+        setSizedText(ui_->Labadresse, kNoPageToCapture);
         return;
     }
     ui_->ListBox1->addresses().appendAll(browser.links());
@@ -222,19 +209,19 @@ void TForm1::BtnCaptadressesClick()
 
 void TForm1::WebBrowser1StatusTextChange(const QString &text)
 {
-    setStatusLine(ui_->Labadresse, text);
+    setSizedText(ui_->Labadresse, text);
 }
 
 // The two navigation texts show at once, while the engine is still busy.
 void TForm1::WebBrowser1BeforeNavigate2(const QString &address)
 {
-    setStatusLine(ui_->Labadresse, address + kSuffixLoading);
+    setSizedText(ui_->Labadresse, address + kSuffixLoading);
     ui_->Labadresse->repaint();
 }
 
 void TForm1::WebBrowser1NavigateComplete2(const QString &address)
 {
-    setStatusLine(ui_->Labadresse, address + kSuffixLoaded);
+    setSizedText(ui_->Labadresse, address + kSuffixLoaded);
     ui_->Labadresse->repaint();
 }
 

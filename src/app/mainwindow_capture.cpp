@@ -36,10 +36,15 @@ void TForm1::Connection()
         ui_->Image1->setVisible(false);
         ui_->Image2->setToolTip(kConnected);
     } else {
-        ui_->Image1->setVisible(true);
-        ui_->Image2->setVisible(false);
-        ui_->Image1->setToolTip(kNotConnected);
+        showNotConnected();
     }
+}
+
+void TForm1::showNotConnected()
+{
+    ui_->Image1->setVisible(true);
+    ui_->Image2->setVisible(false);
+    ui_->Image1->setToolTip(kNotConnected);
 }
 
 void TForm1::ButtoncaptureClick()
@@ -54,9 +59,7 @@ void TForm1::ButtoncaptureClick()
         ui_->Image2->setToolTip(kConnected);
     } else {
         dialogs_.showMessage(kBrowserNotOpen);
-        ui_->Image1->setVisible(true);
-        ui_->Image2->setVisible(false);
-        ui_->Image1->setToolTip(kNotConnected);
+        showNotConnected();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "storage/linefile.h"
 #include "ui_mainwindow.h"
 
-#include <array>
+#include <vector>
 
 namespace lantrove {
 
@@ -20,14 +20,9 @@ const QString kConverted = QStringLiteral("La convertion au format Web à réuss
 const QString kSaveTitle = QStringLiteral("Enregistrer la liste des Url au format HTML");
 const QString kFirstFileName = QStringLiteral("*.html");
 
-struct SaveFilter {
-    const char *description;
-    const char *masks;
-};
-
-constexpr std::array kSaveFilters{
-    SaveFilter{"*.fichiers (*.html;*.htm)", "*.html;*.htm"},
-    SaveFilter{"*.fichiers (*.htm)", "*.htm"},
+const std::vector<FileFilter> kSaveFilters{
+    {QStringLiteral("*.fichiers (*.html;*.htm)"), QStringLiteral("*.html;*.htm")},
+    {QStringLiteral("*.fichiers (*.htm)"), QStringLiteral("*.htm")},
 };
 
 } // namespace
@@ -43,10 +38,14 @@ void TForm1::wireExportPanel()
 QByteArray TForm1::pageBuffer() const
 {
     QByteArray bytes;
-    const PageLineSink line = [&bytes](QStringView text) { appendLine(bytes, text); };
+    writePages([&bytes](QStringView text) { appendLine(bytes, text); });
+    return bytes;
+}
+
+void TForm1::writePages(const PageLineSink &line) const
+{
     for (const auto &page : pageBuffer_)
         page(line);
-    return bytes;
 }
 
 // The buffer only grows: a page is added after what it holds.
@@ -101,9 +100,7 @@ void TForm1::BtnEnregHtmlClick()
     FileDialogRequest &request = saveDialog1_;
     if (request.filters.empty()) {
         request.fileName = kFirstFileName;
-        for (const SaveFilter &filter : kSaveFilters)
-            request.filters.push_back(
-                {QLatin1StringView(filter.description), QLatin1StringView(filter.masks)});
+        request.filters = kSaveFilters;
     }
     request.title = kSaveTitle;
     request.startPath = location_.programFile;
@@ -114,9 +111,7 @@ void TForm1::BtnEnregHtmlClick()
     }
 
     writeLineFileWith(*chosen, [this](LineWriter &file) {
-        const PageLineSink line = [&file](QStringView text) { file.appendLine(text); };
-        for (const auto &page : pageBuffer_)
-            page(line);
+        writePages([&file](QStringView text) { file.appendLine(text); });
     });
     webBrowser().Navigate(*chosen);
     ui_->PageControl1->setCurrentWidget(ui_->TabSheet4);

@@ -35,8 +35,6 @@ private:
     std::function<void()> action_;
 };
 
-constexpr QSize kDesignedSize(716, 467);
-
 } // namespace
 
 void TForm1::wireLayoutAndHelp()

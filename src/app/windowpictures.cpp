@@ -6,10 +6,15 @@
 #include <QLabel>
 #include <QWidget>
 
-// The pictures are compiled into a static library: register them by hand.
+// The pictures are compiled into a static library: register them by hand,
+// once.
 static void registerPictures()
 {
-    Q_INIT_RESOURCE(lantrove);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(lantrove);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace lantrove {

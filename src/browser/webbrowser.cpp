@@ -193,14 +193,15 @@ void WebBrowser::saveAs()
     } else if (!request.fileName.isEmpty()) {
         request.startPath = QFileInfo(request.fileName).absolutePath();
     }
-    const int shownFilter = qBound(0, request.filterIndex, int(kSaveFormats.size()) - 1);
-    request.fileName = QDir(request.startPath)
-                           .filePath(pageFileName(*view_, kSaveFormats[shownFilter].suffix));
+    // The format of the filter the dialog shows, and then of the one chosen.
+    const auto chosenFormat = [&request]() -> const SaveFormat & {
+        return kSaveFormats[qBound(0, request.filterIndex, int(kSaveFormats.size()) - 1)];
+    };
+    request.fileName = QDir(request.startPath).filePath(pageFileName(*view_, chosenFormat().suffix));
     const std::optional<QString> chosen = dialogs_.saveFile(request);
     if (!chosen)
         return;
-    const SaveFormat &format =
-        kSaveFormats[qBound(0, request.filterIndex, int(kSaveFormats.size()) - 1)];
+    const SaveFormat &format = chosenFormat();
     QString path = *chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + QLatin1StringView(format.suffix);

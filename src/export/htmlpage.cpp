@@ -70,6 +70,13 @@ public:
 
     void line(QStringView text) { sink_(text); }
 
+    // The fixed opening of both pages, around their title line.
+    void head(QStringView titleLine)
+    {
+        for (QStringView fixed : {kHtml, kHead, titleLine, kHeadEnd, kBody})
+            line(fixed);
+    }
+
     void line(const LineTemplate &form, QStringView text)
     {
         line_.truncate(0);
@@ -130,7 +137,6 @@ PageLineSink collectInto(QStringList &lines)
 QString escapeAddress(QStringView address)
 {
     QString escaped;
-    escaped.reserve(address.size());
     appendEscaped(escaped, address);
     return escaped;
 }
@@ -139,8 +145,7 @@ void writeCaptureListPage(const QString &title, const QString &colorText,
                           const QStringList &addresses, const PageLineSink &sink)
 {
     PageWriter page(sink);
-    for (QStringView fixed : {kHtml, kHead, kCaptureListTitle, kHeadEnd, kBody})
-        page.line(fixed);
+    page.head(kCaptureListTitle);
     page.line(kHeading, title);
     page.line(kBackground, colorText);
     page.items(addresses);
@@ -152,8 +157,7 @@ void writeCategoriesPage(const QString &title, const QString &colorText,
                          const std::vector<PageCategory> &categories, const PageLineSink &sink)
 {
     PageWriter page(sink);
-    for (QStringView fixed : {kHtml, kHead, kCategoriesTitle, kHeadEnd, kBody})
-        page.line(fixed);
+    page.head(kCategoriesTitle);
     page.line(kBackground, colorText);
     page.line(kHeading, title);
     page.line(kSpacer);

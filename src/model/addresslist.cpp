@@ -26,10 +26,7 @@ void AddressList::add(const QString &address)
         insert(count(), address);
         return;
     }
-    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address,
-                                        [this](const QString &a, const QString &b) {
-                                            return collator_.compare(a, b) < 0;
-                                        });
+    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, alphabetical());
     insert(int(place - items_.cbegin()), address);
 }
 
@@ -87,9 +84,7 @@ void AddressList::setSorted(bool sorted)
         return;
     // The persistent indexes (the selection) are left at their row numbers.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(items_.begin(), items_.end(), [this](const QString &a, const QString &b) {
-        return collator_.compare(a, b) < 0;
-    });
+    std::stable_sort(items_.begin(), items_.end(), alphabetical());
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

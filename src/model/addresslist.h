@@ -35,7 +35,6 @@ public:
     // Switching sorting on puts the items in alphabetical order at once;
     // switching it off keeps that order. Rows keep their numbers across the
     // re-ordering, so a selected row may then hold another address.
-    bool isSorted() const { return sorted_; }
     void setSorted(bool sorted);
 
     // A row shows at most this many characters of its address: laying out a
@@ -47,6 +46,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The order of a sorted list, for the standard algorithms.
+    auto alphabetical() const
+    {
+        return [this](const QString &a, const QString &b) { return collator_.compare(a, b) < 0; };
+    }
+
     QStringList items_;
     bool sorted_ = false;
     QCollator collator_;

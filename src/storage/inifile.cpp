@@ -216,12 +216,12 @@ std::optional<qint32> IniFile::parseInteger(const QString &text)
 {
     // "0x" alone is not a hexadecimal prefix: it falls to the decimal reading
     // and fails there.
-    if (text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X"))) {
-        const auto v = hexValue(QStringView(text).sliced(2));
-        return v ? std::optional<qint32>(qint32(quint32(*v))) : std::nullopt;
-    }
-    if (text.startsWith(u'$')) {
-        const auto v = hexValue(QStringView(text).sliced(1));
+    const qsizetype hexPrefix =
+        text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X")) ? 2
+        : text.startsWith(u'$')                                               ? 1
+                                                                              : 0;
+    if (hexPrefix > 0) {
+        const auto v = hexValue(QStringView(text).sliced(hexPrefix));
         return v ? std::optional<qint32>(qint32(quint32(*v))) : std::nullopt;
     }
 

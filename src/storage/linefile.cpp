@@ -5,7 +5,6 @@
 #include "storage/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -128,14 +127,14 @@ bool LineWriter::flush()
 
 void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write)
 {
-    // The old file is replaced only by commit(); on any failure before that
-    // the temporary file is dropped and the old one stays whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const ReplaceResult result = replaceFileWith(path, [&write](QIODevice &file) {
+        LineWriter writer(file);
+        write(writer);
+        return writer.flush();
+    });
+    if (result == ReplaceResult::CannotCreate)
         throw Error::cannotCreate(path);
-    LineWriter writer(file);
-    write(writer);
-    if (!writer.flush() || !file.commit())
+    if (result == ReplaceResult::CannotWrite)
         throw Error::cannotWrite(path);
 }
 
@@ -145,18 +144,6 @@ void writeLineFile(const QString &path, const QStringList &lines)
         for (const QString &line : lines)
             writer.appendLine(line);
     });
-}
-
-void writeFileBytes(const QString &path, const QByteArray &bytes)
-{
-    switch (replaceFile(path, bytes)) {
-    case ReplaceResult::Replaced:
-        return;
-    case ReplaceResult::CannotCreate:
-        throw Error::cannotCreate(path);
-    case ReplaceResult::CannotWrite:
-        throw Error::cannotWrite(path);
-    }
 }
 
 } // namespace lantrove

@@ -76,10 +76,6 @@ private:
 // same errors as writeLineFile.
 void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write);
 
-// Replaces the file atomically with the bytes, with the same errors as
-// writeLineFile.
-void writeFileBytes(const QString &path, const QByteArray &bytes);
-
 // Replaces the file atomically with the lines, each followed by CR LF (no line
 // gives a file of zero bytes). Throws Error::cannotCreate(path) when the file
 // cannot be created, Error::cannotWrite(path) when writing it fails.

@@ -18,16 +18,21 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     return bytes;
 }
 
-ReplaceResult replaceFile(const QString &path, const QByteArray &bytes)
+ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill)
 {
     // The old file is replaced only by commit(); on any failure before that
     // the temporary file is dropped and the old one stays whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ReplaceResult::CannotCreate;
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!fill(file) || !file.commit())
         return ReplaceResult::CannotWrite;
     return ReplaceResult::Replaced;
+}
+
+ReplaceResult replaceFile(const QString &path, const QByteArray &bytes)
+{
+    return replaceFileWith(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
 }
 
 } // namespace lantrove

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 namespace lantrove {
 
@@ -11,7 +14,11 @@ std::optional<QByteArray> readWholeFile(const QString &path);
 
 enum class ReplaceResult { Replaced, CannotCreate, CannotWrite };
 
-// Replaces a file atomically: a crash or a failure leaves the old file whole.
+// Replaces a file atomically with what fill() writes into it (false when a
+// write failed): a crash or a failure leaves the old file whole.
+ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill);
+
+// The same with the bytes.
 ReplaceResult replaceFile(const QString &path, const QByteArray &bytes);
 
 } // namespace lantrove

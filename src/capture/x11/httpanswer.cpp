@@ -46,8 +46,7 @@ HttpAnswer::State HttpAnswer::feed(QByteArrayView bytes)
             readHead(bytes);
             break;
         case Part::identity:
-            takeBody(bytes, std::min<qint64>(remaining_, bytes.size()));
-            if (remaining_ == 0)
+            if (takeBody(bytes))
                 state_ = State::complete;
             break;
         case Part::untilEnd:
@@ -60,8 +59,7 @@ HttpAnswer::State HttpAnswer::feed(QByteArrayView bytes)
             readChunkSize(bytes);
             break;
         case Part::chunkData:
-            takeBody(bytes, std::min<qint64>(remaining_, bytes.size()));
-            if (remaining_ == 0)
+            if (takeBody(bytes))
                 part_ = Part::chunkEnd;
             break;
         case Part::chunkEnd:
@@ -191,11 +189,13 @@ void HttpAnswer::readChunkEnd(QByteArrayView &bytes)
     part_ = Part::chunkSize;
 }
 
-void HttpAnswer::takeBody(QByteArrayView &bytes, qint64 count)
+bool HttpAnswer::takeBody(QByteArrayView &bytes)
 {
+    const qint64 count = std::min<qint64>(remaining_, bytes.size());
     body_ += bytes.first(count);
     bytes = bytes.sliced(count);
     remaining_ -= count;
+    return remaining_ == 0;
 }
 
 } // namespace lantrove

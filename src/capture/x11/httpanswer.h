@@ -35,7 +35,8 @@ private:
     void takeHead();
     void readChunkSize(QByteArrayView &bytes);
     void readChunkEnd(QByteArrayView &bytes);
-    void takeBody(QByteArrayView &bytes, qint64 count);
+    // The bytes still due of the body or chunk; true once none are due.
+    bool takeBody(QByteArrayView &bytes);
     void refuse() { state_ = State::refused; }
 
     qint64 maxBody_;

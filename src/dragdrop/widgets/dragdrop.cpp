@@ -12,6 +12,8 @@ namespace lantrove {
 
 namespace {
 
+const QString kDragSourceFormat = QString::fromLatin1(kDragSourceMimeType);
+
 // Item views and combo boxes get their mouse and drop events on an inner
 // widget.
 QWidget *eventReceiver(QWidget *control)
@@ -75,7 +77,7 @@ private:
     {
         auto *drag = new QDrag(control_);
         auto *data = new QMimeData;
-        data->setData(QString::fromLatin1(kDragSourceMimeType), control_->objectName().toUtf8());
+        data->setData(kDragSourceFormat, control_->objectName().toUtf8());
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
@@ -101,17 +103,16 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            const QString source = dragSourceName(drag->mimeData());
-            if (!source.isEmpty() && accept_(source))
-                drag->acceptProposedAction();
-            else
+            if (acceptedSource(drag->mimeData()).isEmpty())
                 drag->ignore();
+            else
+                drag->acceptProposedAction();
             return true;
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            const QString source = dragSourceName(drop->mimeData());
-            if (source.isEmpty() || !accept_(source)) {
+            const QString source = acceptedSource(drop->mimeData());
+            if (source.isEmpty()) {
                 drop->ignore();
                 return true;
             }
@@ -125,6 +126,13 @@ protected:
     }
 
 private:
+    // The dragging control's name when this target takes its drop, else empty.
+    QString acceptedSource(const QMimeData *data) const
+    {
+        const QString source = dragSourceName(data);
+        return !source.isEmpty() && accept_(source) ? source : QString();
+    }
+
     std::function<bool(const QString &)> accept_;
     std::function<void(const QString &)> drop_;
 };
@@ -147,9 +155,9 @@ void makeDropTarget(QWidget *control, std::function<bool(const QString &)> accep
 
 QString dragSourceName(const QMimeData *data)
 {
-    if (!data || !data->hasFormat(QString::fromLatin1(kDragSourceMimeType)))
+    if (!data || !data->hasFormat(kDragSourceFormat))
         return {};
-    return QString::fromUtf8(data->data(QString::fromLatin1(kDragSourceMimeType)));
+    return QString::fromUtf8(data->data(kDragSourceFormat));
 }
 
 } // namespace lantrove
