@@ -21,7 +21,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DLANTROVE_FUZZ=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build

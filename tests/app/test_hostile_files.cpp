@@ -10,12 +10,9 @@
 #include <QTabWidget>
 
 using namespace lantrove;
+using namespace lantrove::testing;
 
 namespace {
-
-const QString kFavorites = QStringLiteral("favoris.fvx");
-const QString kCaptures = QStringLiteral("Urlcapture.txt");
-const QString kSettings = QStringLiteral("WebIni.ini");
 
 // The plain rule for lines, written apart from the program's reader: CR LF,
 // lone CR and lone LF end a line; an end at the very end starts no other.
@@ -78,21 +75,11 @@ QByteArray everyByte()
     return bytes;
 }
 
-const QByteArray kDefaultSettings("[General]\r\n"
-                                  "Titre Page Html=\r\n"
-                                  "Couleur Page Html=\r\n"
-                                  "Couleur Visuelle=-2147483633\r\n"
-                                  "[Favoris]\r\n"
-                                  "Rubrique Perso1=\r\n"
-                                  "Rubrique Perso2=\r\n"
-                                  "Titre Rubrique Perso1=\r\n"
-                                  "Titre Rubrique Perso2=\r\n");
-
 class HostileFiles : public lantrove::testing::WindowFixture {
 protected:
     // Start-up with the files laid, without any error box.
     void startWith(const QByteArray &favorites, const QByteArray &captures,
-                   const QByteArray &settings = kDefaultSettings)
+                   const QByteArray &settings = kDefaultSettingsFile)
     {
         folder.write(kFavorites, favorites);
         folder.write(kCaptures, captures);
@@ -197,7 +184,7 @@ TEST_F(HostileFiles, NulBytesEveryByteValueAndBinaryJunk)
     // The junk stays as it was; the two sections come after it.
     if (!settings.endsWith('\r') && !settings.endsWith('\n'))
         settings += "\r\n";
-    EXPECT_TRUE(folder.read(kSettings) == settings + kDefaultSettings);
+    EXPECT_TRUE(folder.read(kSettings) == settings + kDefaultSettingsFile);
 }
 
 // A hundred thousand keys around the program's seven, the seven with absurd

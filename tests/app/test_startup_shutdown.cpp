@@ -10,12 +10,9 @@
 #include <unistd.h>
 
 using namespace lantrove;
+using namespace lantrove::testing;
 
 namespace {
-
-const QString kFavorites = QStringLiteral("favoris.fvx");
-const QString kCaptures = QStringLiteral("Urlcapture.txt");
-const QString kSettings = QStringLiteral("WebIni.ini");
 
 const QByteArray kWorkedExample("F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
 
@@ -28,16 +25,6 @@ const QByteArray kSettingsFile("[General]\r\n"
                                "Rubrique Perso2=Tap\xe9\r\n"
                                "Titre Rubrique Perso1=Jeux\r\n"
                                "Titre Rubrique Perso2=Cuisine\r\n");
-
-const QByteArray kDefaultSettingsFile("[General]\r\n"
-                                      "Titre Page Html=\r\n"
-                                      "Couleur Page Html=\r\n"
-                                      "Couleur Visuelle=-2147483633\r\n"
-                                      "[Favoris]\r\n"
-                                      "Rubrique Perso1=\r\n"
-                                      "Rubrique Perso2=\r\n"
-                                      "Titre Rubrique Perso1=\r\n"
-                                      "Titre Rubrique Perso2=\r\n");
 
 bool runningAsRoot() { return geteuid() == 0; }
 

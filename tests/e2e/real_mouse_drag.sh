@@ -17,19 +17,7 @@ window=$(wait_for '^Lantrove Plus v1\.0$')
 sleep 1
 read -r x y < <(origin "$window")
 
-# First row of the capture list, then the middle of the shown category list.
-xdotool mousemove $((x + 40)) $((y + 175))
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
-for step in $(seq 1 12); do
-  xdotool mousemove $((x + 40 + step * 45)) $((y + 175 + step * 8))
-  sleep 0.1
-done
-xdotool mousemove $((x + 590)) $((y + 280))
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+drag_first_capture_to_category "$x" "$y"
 
 xdotool key --window "$window" alt+F4
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -45,11 +45,7 @@ sleep 1
 read -r x y < <(origin "$window")
 
 # Drag the first captured address onto the shown category (DELPHI).
-xdotool mousemove $((x + 40)) $((y + 175)); sleep 0.3
-xdotool mousedown 1; sleep 0.3
-for step in $(seq 1 12); do xdotool mousemove $((x + 40 + step * 45)) $((y + 175 + step * 8)); sleep 0.1; done
-xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.3
-xdotool mouseup 1; sleep 0.5
+drag_first_capture_to_category "$x" "$y"
 
 # Options: rename the first personal category, then convert all categories.
 click 122 44

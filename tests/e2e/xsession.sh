@@ -47,3 +47,14 @@ wait_for() {
 
 # "X Y": a window's upper-left corner on the screen.
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+
+# With the mouse, in steps, from the first row of the capture list to the
+# middle of the shown category list of the main window whose corner is X Y.
+drag_first_capture_to_category() {
+  local x=$1 y=$2 step
+  xdotool mousemove $((x + 40)) $((y + 175)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  for step in $(seq 1 12); do xdotool mousemove $((x + 40 + step * 45)) $((y + 175 + step * 8)); sleep 0.1; done
+  xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+}

@@ -8,6 +8,23 @@
 
 namespace lantrove::testing {
 
+// The three files beside the program, named here apart from the program's own
+// constants so that the tests pin the names.
+inline const QString kFavorites = QStringLiteral("favoris.fvx");
+inline const QString kCaptures = QStringLiteral("Urlcapture.txt");
+inline const QString kSettings = QStringLiteral("WebIni.ini");
+
+// The settings file as a close writes it when nothing was ever set.
+inline const QByteArray kDefaultSettingsFile("[General]\r\n"
+                                             "Titre Page Html=\r\n"
+                                             "Couleur Page Html=\r\n"
+                                             "Couleur Visuelle=-2147483633\r\n"
+                                             "[Favoris]\r\n"
+                                             "Rubrique Perso1=\r\n"
+                                             "Rubrique Perso2=\r\n"
+                                             "Titre Rubrique Perso1=\r\n"
+                                             "Titre Rubrique Perso2=\r\n");
+
 // A fresh, empty program folder for one test, with helpers to lay files in it
 // and read them back as bytes.
 class TempProgramFolder {
