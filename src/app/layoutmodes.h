@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 class QWidget;
 
@@ -63,8 +65,19 @@ inline constexpr LayoutValue kLayoutValues[] = {
     {"ListPer2", Edge::Height, 359, 475, 359},
 };
 
-// The browser control's geometry in the full layout: left, top, width, height.
-inline constexpr std::array<int, 4> kFullBrowserGeometry{5, 59, 520, 440};
+// A control's geometry in the full layout, from the table: left, top, width,
+// height (the order of Edge).
+constexpr std::array<int, 4> fullGeometry(std::string_view control)
+{
+    std::array<int, 4> geometry{};
+    for (const LayoutValue &value : kLayoutValues) {
+        if (control == value.control)
+            geometry[size_t(value.edge)] = value.full;
+    }
+    return geometry;
+}
+
+inline constexpr std::array<int, 4> kFullBrowserGeometry = fullGeometry("WebBrowser1");
 
 enum class Layout { Full, Normal };
 
