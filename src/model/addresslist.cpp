@@ -1,5 +1,6 @@
 #include "model/addresslist.h"
 
+#include "platform/displaytext.h"
 #include "platform/error.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ QVariant AddressList::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole)
-        return items_[index.row()].left(kMaxShownLength);
+        return leftWhole(items_[index.row()], kMaxShownLength);
     return {};
 }
 

@@ -37,11 +37,8 @@ public:
     // re-ordering, so a selected row may then hold another address.
     void setSorted(bool sorted);
 
-    // A row shows at most this many characters of its address: laying out a
-    // text of megabytes would hold the window for minutes, and no list is
-    // that wide. The item itself stays whole.
-    static constexpr qsizetype kMaxShownLength = 2048;
-
+    // A row shows at most kMaxShownLength characters of its address; the
+    // item itself stays whole.
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

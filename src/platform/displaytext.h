@@ -14,14 +14,23 @@ inline QString displayText(QString text)
     return text;
 }
 
-// A tooltip shows at most this many characters: laying out a text of
-// megabytes would hold the window for minutes.
-inline constexpr qsizetype kMaxTooltipLength = 2048;
+// A list row or a tooltip shows at most this many characters of a text:
+// laying out a text of megabytes would hold the window for minutes.
+inline constexpr qsizetype kMaxShownLength = 2048;
+
+// The first characters of a text, never ending on half of a pair that codes
+// one character beyond the basic plane.
+inline QString leftWhole(const QString &text, qsizetype length)
+{
+    if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate())
+        --length;
+    return text.left(length);
+}
 
 inline QString tooltipDisplayText(const QString &text)
 {
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
-    return displayText(text.left(std::min(bar < 0 ? text.size() : bar, kMaxTooltipLength)));
+    return displayText(leftWhole(text, std::min(bar < 0 ? text.size() : bar, kMaxShownLength)));
 }
 
 } // namespace lantrove

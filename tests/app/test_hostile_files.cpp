@@ -160,7 +160,7 @@ TEST_F(HostileFiles, ATenMegabyteLine)
     EXPECT_EQ(list->toolTip(), list->addresses().at(0));
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(list, &hover);
-    EXPECT_EQ(QToolTip::text(), list->addresses().at(0).left(kMaxTooltipLength));
+    EXPECT_EQ(QToolTip::text(), list->addresses().at(0).left(kMaxShownLength));
     QToolTip::hideText();
     qApp->removeEventFilter(&tooltips);
 

@@ -1,4 +1,5 @@
 #include "model/addresslist.h"
+#include "platform/displaytext.h"
 #include "platform/error.h"
 
 #include "support/qtprint.h"
@@ -89,9 +90,13 @@ TEST(AddressList, ReadingOrRemovingANonexistentItemIsTheListIndexError)
 TEST(AddressList, AHugeItemShowsItsBeginningAndStaysWhole)
 {
     AddressList list;
-    const QString huge = QString(AddressList::kMaxShownLength, u'a') + u'b';
-    list.assign({huge, QStringLiteral("court")});
-    EXPECT_EQ(list.data(list.index(0)).toString(), huge.left(AddressList::kMaxShownLength));
+    const QString huge = QString(kMaxShownLength, u'a') + u'b';
+    // A character beyond the basic plane across the limit is left out whole.
+    const QString wide = QString(kMaxShownLength - 1, u'a') + QStringLiteral("\U0001F600b");
+    list.assign({huge, QStringLiteral("court"), wide});
+    EXPECT_EQ(list.data(list.index(0)).toString(), huge.left(kMaxShownLength));
     EXPECT_EQ(list.data(list.index(1)).toString(), QStringLiteral("court"));
+    EXPECT_EQ(list.data(list.index(2)).toString(), wide.left(kMaxShownLength - 1));
     EXPECT_EQ(list.items().first(), huge);
+    EXPECT_EQ(list.items().last(), wide);
 }

@@ -32,7 +32,9 @@ TEST(DisplayText, BreaksAtCarriageReturnsAndTooltipsEndAtTheFirstBar)
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("|all hidden")), QString());
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("  line\rnext ")), QStringLiteral("  line\nnext "));
     // A huge text shows its beginning only.
-    const QString huge(kMaxTooltipLength + 1, u'x');
-    EXPECT_EQ(tooltipDisplayText(huge), huge.left(kMaxTooltipLength));
+    const QString huge(kMaxShownLength + 1, u'x');
+    EXPECT_EQ(tooltipDisplayText(huge), huge.left(kMaxShownLength));
+    const QString wide = QString(kMaxShownLength - 1, u'x') + QStringLiteral("\U0001F600");
+    EXPECT_EQ(tooltipDisplayText(wide), wide.left(kMaxShownLength - 1));
     EXPECT_EQ(tooltipDisplayText(QStringLiteral("a|") + huge), QStringLiteral("a"));
 }
