@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <utility>
 #include <vector>
 #include <functional>
 
@@ -64,16 +65,24 @@ private:
 
 void TForm1::wireBrowserPage()
 {
-    on(ui_->BtnValider, &QAbstractButton::clicked, [this](auto &&...) { BtnValiderClick(); });
-    on(ui_->BtnParcourir, &QAbstractButton::clicked, [this](auto &&...) { BtnParcourirClick(); });
-    on(ui_->BtnPrecedent, &QAbstractButton::clicked, [this](auto &&...) { BtnPrecedentClick(); });
-    on(ui_->BtnSuivant, &QAbstractButton::clicked, [this](auto &&...) { BtnSuivantClick(); });
-    on(ui_->BtnArreter, &QAbstractButton::clicked, [this](auto &&...) { BtnArreterClick(); });
-    on(ui_->BtnActualiser, &QAbstractButton::clicked, [this](auto &&...) { BtnActualiserClick(); });
-    on(ui_->BtnImpression, &QAbstractButton::clicked, [this](auto &&...) { BtnImpressionClick(); });
-    on(ui_->BtnSauverPage, &QAbstractButton::clicked, [this](auto &&...) { BtnSauverPageClick(); });
-    on(ui_->BtnCaptadresses, &QAbstractButton::clicked,
-       [this](auto &&...) { BtnCaptadressesClick(); });
+    const std::pair<QAbstractButton *, void (TForm1::*)()> buttons[] = {
+        {ui_->BtnValider, &TForm1::BtnValiderClick},
+        {ui_->BtnParcourir, &TForm1::BtnParcourirClick},
+        {ui_->BtnPrecedent, &TForm1::BtnPrecedentClick},
+        {ui_->BtnSuivant, &TForm1::BtnSuivantClick},
+        {ui_->BtnArreter, &TForm1::BtnArreterClick},
+        {ui_->BtnActualiser, &TForm1::BtnActualiserClick},
+        {ui_->BtnImpression, &TForm1::BtnImpressionClick},
+        {ui_->BtnSauverPage, &TForm1::BtnSauverPageClick},
+        {ui_->BtnCaptadresses, &TForm1::BtnCaptadressesClick},
+    };
+    for (const auto &[button, click] : buttons)
+        on(button, &QAbstractButton::clicked, [this, click = click] { (this->*click)(); });
+
+    openDialog1_ = {.title = QStringLiteral("Ouvrir un fichier Html"),
+                    .startPath = location_.programFile,
+                    .fileName = QStringLiteral("*.html"),
+                    .filters = kOpenFilters};
 
     // Entering the page makes the engine, so that it is ready when shown.
     on(ui_->PageControl1, &QTabWidget::currentChanged, [this](auto &&...) {
@@ -133,14 +142,7 @@ void TForm1::ComboBoxUrlKeyPress(QChar &key)
 
 void TForm1::BtnParcourirClick()
 {
-    FileDialogRequest &request = openDialog1_;
-    if (request.filters.empty()) {
-        request.fileName = QStringLiteral("*.html");
-        request.filters = kOpenFilters;
-    }
-    request.title = QStringLiteral("Ouvrir un fichier Html");
-    request.startPath = location_.programFile;
-    const std::optional<QString> chosen = dialogs_.openFile(request);
+    const std::optional<QString> chosen = dialogs_.openFile(openDialog1_);
     if (!chosen)
         return;
     ui_->ComboBoxUrl->setEditText(*chosen);

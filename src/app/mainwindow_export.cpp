@@ -30,9 +30,12 @@ const std::vector<FileFilter> kSaveFilters{
 void TForm1::wireExportPanel()
 {
     on(ui_->Panel1, &ColorSwatch::clicked, [this] { Panel1Click(); });
-    on(ui_->BtnConvertHtml, &QAbstractButton::clicked,
-       [this](auto &&...) { BtnConvertHtmlClick(); });
-    on(ui_->BtnEnregHtml, &QAbstractButton::clicked, [this](auto &&...) { BtnEnregHtmlClick(); });
+    on(ui_->BtnConvertHtml, &QAbstractButton::clicked, [this] { BtnConvertHtmlClick(); });
+    on(ui_->BtnEnregHtml, &QAbstractButton::clicked, [this] { BtnEnregHtmlClick(); });
+    saveDialog1_ = {.title = kSaveTitle,
+                    .startPath = location_.programFile,
+                    .fileName = kFirstFileName,
+                    .filters = kSaveFilters};
 }
 
 QByteArray TForm1::pageBuffer() const
@@ -97,14 +100,7 @@ void TForm1::BtnConvertHtmlClick()
 // again without converting anew.
 void TForm1::BtnEnregHtmlClick()
 {
-    FileDialogRequest &request = saveDialog1_;
-    if (request.filters.empty()) {
-        request.fileName = kFirstFileName;
-        request.filters = kSaveFilters;
-    }
-    request.title = kSaveTitle;
-    request.startPath = location_.programFile;
-    const std::optional<QString> chosen = dialogs_.saveFile(request);
+    const std::optional<QString> chosen = dialogs_.saveFile(saveDialog1_);
     if (!chosen) {
         ui_->BtnEnregHtml->setEnabled(false);
         return;
