@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace lantrove {
 
@@ -45,6 +46,15 @@ inline constexpr std::array<const char *, kCategoryCount> kSortOrder{
 // Lookups over the table; each returns the row index, or -1 when no row matches.
 // Names and codes are compared exactly, letter case included.
 int categoryByCode(QStringView code);
+// The same for a code as the favourites file holds it, in bytes.
+constexpr int categoryByCode(std::string_view code)
+{
+    for (std::size_t row = 0; row < kCategories.size(); ++row) {
+        if (code == kCategories[row].code)
+            return int(row);
+    }
+    return -1;
+}
 int categoryByList(QStringView listName);
 int categoryByButton(QStringView buttonName);
 

@@ -4,7 +4,7 @@
 #include "storage/linefile.h"
 
 #include <QBuffer>
-#include <cstring>
+#include <string_view>
 
 namespace lantrove {
 
@@ -22,15 +22,6 @@ constexpr bool codesHaveOneLength()
 }
 static_assert(codesHaveOneLength(), "a line's code is found by its length, and written as two bytes");
 
-int rowOfCode(const char *code)
-{
-    for (std::size_t row = 0; row < kCategories.size(); ++row) {
-        if (std::memcmp(kCategories[row].code, code, kCodeLength) == 0)
-            return int(row);
-    }
-    return -1;
-}
-
 // Each address is decoded once, straight into its list, with no list of all
 // lines in between.
 void addLine(CategoryAddresses &categories, QByteArrayView line)
@@ -38,7 +29,7 @@ void addLine(CategoryAddresses &categories, QByteArrayView line)
     // No code holds a "!", so a code's "!" is the line's first one.
     if (line.size() <= kCodeLength || line[kCodeLength] != '!')
         return;
-    const int row = rowOfCode(line.data());
+    const int row = categoryByCode(std::string_view(line.data(), kCodeLength));
     if (row >= 0)
         categories[row].append(cp1252::decode(line.sliced(kCodeLength + 1)));
 }
