@@ -12,9 +12,7 @@ class CaptureList : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("favoris.fvx"), "F3!fav\r\n");
-        folder.write(QStringLiteral("Urlcapture.txt"), "a\r\nb\r\n\r\nb\r\nc\r\n");
-        start();
+        startWith("F3!fav\r\n", "a\r\nb\r\n\r\nb\r\nc\r\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
 

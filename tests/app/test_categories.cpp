@@ -17,10 +17,8 @@ class Categories : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("favoris.fvx"),
-                     "F3!http://d/3\r\nF3!http://d/1\r\nF3!http://d/2\r\nF0!http://p/b\r\nF0!http://p/a\r\n");
-        folder.write(QStringLiteral("Urlcapture.txt"), "http://c/b\r\nhttp://c/a\r\n");
-        start();
+        startWith("F3!http://d/3\r\nF3!http://d/1\r\nF3!http://d/2\r\nF0!http://p/b\r\nF0!http://p/a\r\n",
+                  "http://c/b\r\nhttp://c/a\r\n");
     }
 
     AddressListView *list(int row) const { return window->categoryList(row); }

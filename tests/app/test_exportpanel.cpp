@@ -23,13 +23,11 @@ class ExportPanel : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("favoris.fvx"), "F0!http://prog/\r\nF3!http://delphi/\r\n");
-        // An accented letter and a no-break space, both single bytes on disk.
-        folder.write(QStringLiteral("Urlcapture.txt"),
-                     "http://caf\xE9/\r\nhttp://x/?a=1&b=2\r\n\r\nhttp://nbsp/\xA0x\r\n");
-        folder.write(QStringLiteral("WebIni.ini"),
-                     "[General]\r\nTitre Page Html=Mes liens\r\nCouleur Page Html=#123456\r\n");
-        start();
+        // The captures hold an accented letter and a no-break space, both
+        // single bytes on disk.
+        startWith("F0!http://prog/\r\nF3!http://delphi/\r\n",
+                  "http://caf\xE9/\r\nhttp://x/?a=1&b=2\r\n\r\nhttp://nbsp/\xA0x\r\n",
+                  "[General]\r\nTitre Page Html=Mes liens\r\nCouleur Page Html=#123456\r\n");
         pages()->setCurrentWidget(control("TabSheet3"));
     }
 

@@ -81,10 +81,7 @@ protected:
     void startWith(const QByteArray &favorites, const QByteArray &captures,
                    const QByteArray &settings = kDefaultSettingsFile)
     {
-        folder.write(kFavorites, favorites);
-        folder.write(kCaptures, captures);
-        folder.write(kSettings, settings);
-        start();
+        WindowFixture::startWith(favorites, captures, settings);
         EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(u'\n').toStdString();
     }
 

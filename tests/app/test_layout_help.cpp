@@ -11,12 +11,7 @@ namespace {
 
 class Layouts : public lantrove::testing::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        folder.write(QStringLiteral("favoris.fvx"), {});
-        folder.write(QStringLiteral("Urlcapture.txt"), {});
-        start();
-    }
+    void SetUp() override { startWith({}, {}); }
 
     int edge(const LayoutValue &value) const
     {

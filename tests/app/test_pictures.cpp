@@ -12,12 +12,7 @@ namespace {
 
 class Pictures : public lantrove::testing::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        folder.write(QStringLiteral("favoris.fvx"), {});
-        folder.write(QStringLiteral("Urlcapture.txt"), {});
-        start();
-    }
+    void SetUp() override { startWith({}, {}); }
 };
 
 } // namespace

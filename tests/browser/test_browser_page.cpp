@@ -1,4 +1,5 @@
 #include "browser/webbrowser.h"
+#include "support/browserwait.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractItemView>
@@ -19,10 +20,9 @@
 #include <functional>
 
 using namespace lantrove;
+using lantrove::testing::kLoadTimeoutMs;
 
 namespace {
-
-constexpr int kLoadTimeoutMs = 20000;
 
 const QString kLoading = QStringLiteral(" Page en cours de chargement");
 const QString kLoaded = QStringLiteral(" chargement de la Page terminé");
@@ -71,9 +71,7 @@ class BrowserPage : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("favoris.fvx"), "");
-        folder.write(QStringLiteral("Urlcapture.txt"), "");
-        start();
+        startWith({}, {});
         dialogs.shown.clear();
         window->show();
     }
@@ -102,13 +100,10 @@ protected:
     QStringList capturedAddresses() const { return captureList()->addresses().items(); }
     void click(const char *button) const { control<QAbstractButton>(button)->click(); }
 
-    // Runs an action and waits until the page at the path has loaded.
     template <typename Action>
     bool loads(const QString &path, Action action)
     {
-        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
-        action();
-        return QTest::qWaitFor([&] { return countOf(loaded, urlOf(path)) > 0; }, kLoadTimeoutMs);
+        return lantrove::testing::loads(window->webBrowser(), path, action);
     }
 
     bool validate(const QString &text)

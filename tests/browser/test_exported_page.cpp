@@ -1,21 +1,19 @@
 #include "browser/webbrowser.h"
+#include "support/browserwait.h"
 #include "support/windowfixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QToolButton>
-#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <optional>
 
 using namespace lantrove;
+using lantrove::testing::kLoadTimeoutMs;
 
 namespace {
-
-constexpr int kLoadTimeoutMs = 20000;
 
 // Each one, written raw into the page, runs a script as the page loads.
 const QStringList kHostileAddresses{
@@ -35,25 +33,14 @@ class ExportedPage : public lantrove::testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("favoris.fvx"), "");
-        folder.write(QStringLiteral("Urlcapture.txt"), "");
-        start();
+        startWith({}, {});
         window->show();
     }
 
-    // Runs an action and waits until the engine has loaded the file.
     template <typename Action>
     bool loads(const QString &path, Action action)
     {
-        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
-        action();
-        const QString url = QUrl::fromLocalFile(path).toString();
-        return QTest::qWaitFor(
-            [&] {
-                return std::any_of(loaded.begin(), loaded.end(),
-                                   [&](const QList<QVariant> &call) { return call.at(0) == url; });
-            },
-            kLoadTimeoutMs);
+        return lantrove::testing::loads(window->webBrowser(), path, action);
     }
 
     std::optional<PageState> shownPage()

@@ -9,6 +9,16 @@
 
 namespace lantrove::testing {
 
+void WindowFixture::startWith(const QByteArray &favorites, const QByteArray &captures,
+                              std::optional<QByteArray> settings)
+{
+    folder.write(kFavorites, favorites);
+    folder.write(kCaptures, captures);
+    if (settings)
+        folder.write(kSettings, *settings);
+    start();
+}
+
 bool WindowFixture::dropOn(QWidget *target, const QString &source)
 {
     QWidget *receiver = target;

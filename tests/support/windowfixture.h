@@ -12,14 +12,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace lantrove::testing {
 
 // The main window in a temporary program folder, with scripted dialogs and a
-// fake external browser. Lay the files in the folder, then start().
+// fake external browser. Lay the files in the folder, then start(), or let
+// startWith() do both.
 class WindowFixture : public ::testing::Test {
 protected:
     void start() { window = std::make_unique<TForm1>(folder.location(), dialogs, browser); }
+
+    // Without settings, no settings file is laid: the program's own defaults.
+    void startWith(const QByteArray &favorites, const QByteArray &captures,
+                   std::optional<QByteArray> settings = {});
 
     template <typename T = QWidget>
     T *control(const char *name) const
