@@ -1,7 +1,7 @@
 // The HTTP answer of the browser's endpoint, as its bytes arrive: the same
 // outcome whatever the pieces, never more held than the limits allow.
-#include "capture/x11/devtoolsendpoint.h"
-#include "capture/x11/httpanswer.h"
+#include "capture/sources/devtoolsendpoint.h"
+#include "capture/sources/httpanswer.h"
 #include "check.h"
 
 using namespace lantrove;

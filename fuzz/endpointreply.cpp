@@ -1,7 +1,7 @@
 // The body of the browser endpoint's /json/list answer, turned into the
 // window-information reply and then into the captured address.
 #include "capture/extraction.h"
-#include "capture/x11/devtoolsendpoint.h"
+#include "capture/sources/devtoolsendpoint.h"
 #include "check.h"
 
 #include <QJsonArray>

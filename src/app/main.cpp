@@ -1,5 +1,5 @@
 #include "app/mainwindow.h"
-#include "capture/x11/x11externalbrowser.h"
+#include "capture/linux/linuxexternalbrowser.h"
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
 #include "platform/programfolder.h"
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
 
     const lantrove::ProgramLocation location = lantrove::ProgramLocation::current();
     lantrove::QtDialogs dialogs(lantrove::applicationTitle(location.programFile));
-    lantrove::X11ExternalBrowser externalBrowser;
+    lantrove::LinuxExternalBrowser externalBrowser;
     lantrove::TForm1 window(location, dialogs, externalBrowser);
     dialogs.setParent(&window);
     window.show();

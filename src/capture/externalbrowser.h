@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/shownpage.h"
+
 #include <QString>
 
 namespace lantrove {
@@ -18,6 +20,10 @@ public:
     // address, a double quote, a comma, then further quoted fields (the page
     // title). Empty when there is none.
     virtual QString windowInformation() = 0;
+
+    // Why the last windowInformation() was empty although the window was
+    // found; none when it was not empty.
+    virtual ReadProblem lastProblem() const { return ReadProblem::none; }
 };
 
 } // namespace lantrove

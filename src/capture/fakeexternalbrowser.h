@@ -10,6 +10,7 @@ class FakeExternalBrowser : public ExternalBrowser {
 public:
     bool open = false;
     QString reply;
+    ReadProblem problem = ReadProblem::none;
     int raised = 0;
     int asked = 0;
 
@@ -25,6 +26,8 @@ public:
         ++asked;
         return reply;
     }
+
+    ReadProblem lastProblem() const override { return problem; }
 };
 
 } // namespace lantrove

@@ -1,4 +1,4 @@
-#include "capture/x11/browserwindow.h"
+#include "capture/linux/browserwindow.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "capture/x11/devtoolsendpoint.h"
+#include "capture/sources/devtoolsendpoint.h"
 
-#include "capture/x11/httpanswer.h"
+#include "capture/sources/httpanswer.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
-#include "capture/x11/x11externalbrowser.h"
+#include "capture/linux/linuxexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 #include "xtestserver.h"
@@ -102,7 +102,7 @@ TEST(X11Desktop, WithoutAnXServerNoBrowserIsFound)
 {
     for (const std::optional<QString> &display : {std::optional<QString>(), std::optional(deadDisplay())}) {
         DisplayVariable variable(display);
-        X11ExternalBrowser browser;
+        LinuxExternalBrowser browser;
         EXPECT_FALSE(browser.findAndRaise()) << display.value_or("(none)").toStdString();
         EXPECT_EQ(browser.windowInformation(), QString());
     }
@@ -159,7 +159,7 @@ TEST(ChromiumOnXvfb, CapturesTheShownPageAndTakesTheNotOpenPathOnceItIsClosed)
     probe.activationRequests(); // whatever the browser asked for itself
 
     // Start-up finds the browser and brings it to the front.
-    X11ExternalBrowser external;
+    LinuxExternalBrowser external;
     Window window(external);
     EXPECT_TRUE(probe.isAbove(*shown, cover));
     EXPECT_EQ(probe.activationRequests(), (std::vector<std::pair<uint32_t, uint32_t>>{{*shown, kPagerSource}}));

@@ -1,4 +1,4 @@
-#include "capture/x11/httpanswer.h"
+#include "capture/sources/httpanswer.h"
 
 #include <QList>
 #include <algorithm>

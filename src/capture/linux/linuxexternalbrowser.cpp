@@ -1,18 +1,18 @@
-#include "capture/x11/x11externalbrowser.h"
+#include "capture/linux/linuxexternalbrowser.h"
 
-#include "capture/x11/browserwindow.h"
-#include "capture/x11/devtoolsendpoint.h"
-#include "capture/x11/devtoolsport.h"
+#include "capture/linux/browserwindow.h"
+#include "capture/sources/devtoolsendpoint.h"
+#include "capture/linux/devtoolsport.h"
 
 namespace lantrove {
 
-bool X11ExternalBrowser::findAndRaise()
+bool LinuxExternalBrowser::findAndRaise()
 {
     return findBrowserWindow(Raise::yes).has_value();
 }
 
 // The endpoint of the browser that owns the topmost browser window.
-QString X11ExternalBrowser::windowInformation()
+QString LinuxExternalBrowser::windowInformation()
 {
     const std::optional<BrowserWindow> window = findBrowserWindow(Raise::no);
     if (!window)

@@ -5,7 +5,7 @@
 namespace lantrove {
 
 // A Chromium-family browser on the X11 desktop.
-class X11ExternalBrowser : public ExternalBrowser {
+class LinuxExternalBrowser : public ExternalBrowser {
 public:
     bool findAndRaise() override;
     QString windowInformation() override;

@@ -1,4 +1,4 @@
-#include "capture/x11/devtoolsendpoint.h"
+#include "capture/sources/devtoolsendpoint.h"
 #include "loopbackhttpserver.h"
 
 #include <QElapsedTimer>

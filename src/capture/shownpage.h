@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace lantrove {
+
+// The page a browser window shows: its address and its title.
+struct ShownPage {
+    QString url;
+    QString title;
+
+    friend bool operator==(const ShownPage &, const ShownPage &) = default;
+};
+
+// Why a source could not tell the shown page. The capture turns each into a
+// message that says what the user can do.
+enum class ReadProblem {
+    none,
+    noSession,       // the browser has not written what it shows yet
+    unreadable,      // a file is missing its rights, locked or gone
+    notUnderstood,   // a format this program does not know, or damaged
+    tooLarge,        // beyond the limits a capture allows itself
+    noMatchingTitle, // the window's title matches no page that was read
+};
+
+// A source's answer: the page, or the reason there is none.
+struct PageReading {
+    std::optional<ShownPage> page;
+    ReadProblem problem = ReadProblem::none;
+
+    static PageReading found(ShownPage page) { return {std::move(page), ReadProblem::none}; }
+    static PageReading failed(ReadProblem problem) { return {std::nullopt, problem}; }
+};
+
+// Whether a browser window with this title shows a page with this title. The
+// window manager's title is the page's, then the browser's name after a
+// dash ("Accueil - Chromium", "Accueil — Mozilla Firefox"); a page without a
+// title has its address, or part of it, there instead.
+bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
+
+} // namespace lantrove
