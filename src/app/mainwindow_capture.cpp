@@ -4,6 +4,7 @@
 #include "capture/extraction.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <algorithm>
 
 namespace lantrove {
@@ -15,6 +16,48 @@ const QString kBrowserNotOpen =
     QStringLiteral("Action impossible, votre navigateur Internet Explorer n'est pas ouvert");
 const QString kConnected = QStringLiteral("Connecté");
 const QString kNotConnected = QStringLiteral("Non Connecté");
+
+// What the user reads when the browser was found but its page could not be
+// read, and what to do about it.
+struct ProblemText {
+    ReadProblem problem;
+    const char16_t *text;
+};
+constexpr ProblemText kProblemTexts[] = {
+    {ReadProblem::noSession,
+     u"Aucune adresse capturée : le navigateur n'a pas encore enregistré la page affichée.\r"
+     u"Réessayez dans quelques secondes."},
+    {ReadProblem::noMatchingTitle,
+     u"Aucune adresse capturée : la page affichée n'est pas encore enregistrée par le navigateur.\r"
+     u"Réessayez dans quelques secondes."},
+    {ReadProblem::unreadable,
+     u"Aucune adresse capturée : les fichiers de session du navigateur ne peuvent pas être lus.\r"
+     u"Vérifiez que le navigateur tourne sous votre compte, puis réessayez."},
+    {ReadProblem::notUnderstood,
+     u"Aucune adresse capturée : ce navigateur enregistre sa session dans un format que le programme ne connaît pas.\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
+    {ReadProblem::tooLarge,
+     u"Aucune adresse capturée : la session du navigateur est trop volumineuse pour être lue.\r"
+     u"Fermez des onglets inutiles, puis réessayez."},
+};
+
+QString problemText(ReadProblem problem)
+{
+    for (const ProblemText &entry : kProblemTexts) {
+        if (entry.problem == problem)
+            return QString::fromUtf16(entry.text);
+    }
+    return {};
+}
+
+// Reading a session may wait a few seconds for the browser's next write.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 // Blank as the capture sees it: nothing but characters of code 32 and below.
 bool isBlank(const QString &reply)
@@ -50,10 +93,16 @@ void TForm1::showNotConnected()
 void TForm1::ButtoncaptureClick()
 {
     if (NavigateurOuvert(externalBrowser_)) {
-        const QString reply = LireInfoFenetre(externalBrowser_, kBrowserService);
+        QString reply;
+        {
+            const BusyCursor busy;
+            reply = LireInfoFenetre(externalBrowser_, kBrowserService);
+        }
         // The test is on the trimmed reply, the cut on the reply as received.
         if (!isBlank(reply))
             ui_->ListBox1->addresses().add(ExtraireUrl(reply));
+        else if (const QString why = problemText(externalBrowser_.lastProblem()); !why.isEmpty())
+            dialogs_.showMessage(why);
         // Image2 lies above Image1 and covers it.
         ui_->Image2->setVisible(true);
         ui_->Image2->setToolTip(kConnected);

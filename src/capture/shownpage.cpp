@@ -39,4 +39,9 @@ bool windowTitleShows(const QString &windowTitle, const ShownPage &page)
     return showsText(windowTitle, page.url) || showsText(windowTitle, withoutScheme(page.url));
 }
 
+QString windowInformationOf(const ShownPage &page)
+{
+    return u'"' + page.url + QStringLiteral("\",\"") + page.title + u'"';
+}
+
 } // namespace lantrove

@@ -39,4 +39,8 @@ struct PageReading {
 // title has its address, or part of it, there instead.
 bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
 
+// A page in the window-information shape that the capture cuts its address
+// from: "address","title".
+QString windowInformationOf(const ShownPage &page);
+
 } // namespace lantrove

@@ -165,3 +165,29 @@ TEST(Capture, TheSamePageTwiceAfterAFailureGivesTwoItemsAndConnected)
     EXPECT_EQ(capture.seenHint(), "Connecté");
     EXPECT_EQ(capture.dialogs.messages().size(), 1);
 }
+
+TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
+{
+    const ReadProblem problems[] = {ReadProblem::noSession, ReadProblem::noMatchingTitle,
+                                    ReadProblem::unreadable, ReadProblem::notUnderstood,
+                                    ReadProblem::tooLarge};
+    QStringList texts;
+    for (ReadProblem problem : problems) {
+        CaptureWindow capture(true);
+        capture.browser.problem = problem;
+        const QStringList before = capture.captureList();
+
+        capture.clickCapture();
+
+        EXPECT_EQ(capture.captureList(), before);
+        ASSERT_EQ(capture.dialogs.messages().size(), 1);
+        const QString text = capture.dialogs.messages().first();
+        EXPECT_TRUE(text.startsWith(u"Aucune adresse capturée : ")) << text.toStdString();
+        // A second line tells what to do.
+        EXPECT_EQ(text.count(u'\r'), 1) << text.toStdString();
+        EXPECT_TRUE(capture.connectedShown());
+        texts.append(text);
+    }
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 5);
+}

@@ -205,3 +205,30 @@ TEST(DevToolsEndpoint, ASilentEndpointIsLeftAtTheTenSecondBound)
     EXPECT_LT(waited, 10000ms + 5000ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 5000));
 }
+
+// The endpoint lists the pages of every window: the one the window shows is
+// told by its title.
+TEST(DevToolsEndpoint, TakesThePageWhoseTitleTheWindowShowsElseTheFirst)
+{
+    const QByteArray targets = R"([
+      {"type": "page", "title": "Premier", "url": "http://un.example/"},
+      {"type": "iframe", "title": "Cadre", "url": "http://cadre.example/"},
+      {"type": "page", "title": "Second", "url": "http://deux.example/"},
+      {"type": "page", "title": "", "url": "http://sans-titre.example/page"}
+    ])";
+    struct Case {
+        const char *window;
+        const char *reply;
+    };
+    const Case cases[] = {
+        {"Second - Chromium", R"("http://deux.example/","Second")"},
+        {"Premier - Chromium", R"("http://un.example/","Premier")"},
+        {"sans-titre.example/page - Chromium", R"("http://sans-titre.example/page","")"},
+        {"Cadre - Chromium", R"("http://un.example/","Premier")"},
+        {"", R"("http://un.example/","Premier")"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(currentPageFromTargets(targets, QString::fromUtf8(c.window)), QString::fromUtf8(c.reply))
+            << c.window;
+    }
+}

@@ -31,10 +31,11 @@ wm=$!
 sleep 1
 
 # The id of the first visible window whose name matches; fails the test after
-# 15 s, showing on stderr the program's output kept in $work/log.
+# 15 s (or the given seconds), showing on stderr the program's output kept in
+# $work/log.
 wait_for() {
   local found=""
-  for _ in $(seq 150); do
+  for _ in $(seq $((${2:-15} * 10))); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [[ -n $found ]] && break
     sleep 0.1
   done
@@ -42,6 +43,22 @@ wait_for() {
     { echo "FAIL: no window '$1'"; cat "$work/log" 2>/dev/null; } >&2
     exit 1
   fi
+  echo "$found"
+}
+
+# The same for windows that a browser shows: it may take a minute to start.
+wait_for_long() { wait_for "$1" 60; }
+
+# A visible window of the same class as the given one, other than it.
+wait_for_new_window() {
+  local class found=""
+  class=$(xprop -id "$1" WM_CLASS | sed 's/.*= "\([^"]*\)".*/\1/')
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --classname "^$class\$" 2>/dev/null | grep -vx "$1" | head -1) &&
+      [[ -n $found ]] && break
+    sleep 0.1
+  done
+  [[ -n $found ]] || { echo "FAIL: no new window beside $1" >&2; exit 1; }
   echo "$found"
 }
 

@@ -13,21 +13,17 @@ namespace lantrove {
 
 namespace {
 
-// Window class names of the Chromium family; a custom profile folder may be
-// appended to them ("chromium (/home/me/profile)").
-constexpr const char *kBrowserClasses[] = {
-    "chromium", "google-chrome", "microsoft-edge", "brave-browser", "vivaldi",
+// Window class names; a custom profile folder may be appended to them
+// ("chromium (/home/me/profile)").
+struct FamilyClass {
+    QStringView prefix;
+    BrowserFamily family;
 };
-
-bool isBrowserClass(const QByteArray &name)
-{
-    const QByteArray lower = name.toLower();
-    for (const char *browser : kBrowserClasses) {
-        if (lower.startsWith(browser))
-            return true;
-    }
-    return false;
-}
+constexpr FamilyClass kBrowserClasses[] = {
+    {u"chromium", BrowserFamily::chromium},     {u"google-chrome", BrowserFamily::chromium},
+    {u"microsoft-edge", BrowserFamily::chromium}, {u"brave-browser", BrowserFamily::chromium},
+    {u"vivaldi", BrowserFamily::chromium},      {u"firefox", BrowserFamily::firefox},
+};
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -38,23 +34,37 @@ Reply<T> owned(T *reply)
     return Reply<T>(reply, &std::free);
 }
 
-// WM_CLASS holds two strings, the instance and the class, each ended by a zero.
-bool hasBrowserClass(xcb_connection_t *connection, xcb_window_t window)
+QByteArray stringProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                          xcb_atom_t type)
 {
+    // Titles of any length are cut at 64 KB: enough to tell a page.
     const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 16 * 1024),
         nullptr));
     if (!reply || reply->format != 8)
-        return false;
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                           xcb_get_property_value_length(reply.get()));
-    const QList<QByteArray> names = value.split('\0');
-    for (const QByteArray &name : names) {
-        if (!name.isEmpty() && isBrowserClass(name))
-            return true;
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+// WM_CLASS holds two strings, the instance and the class, each ended by a
+// zero; Firefox's instance is "Navigator", so the class decides.
+std::optional<BrowserFamily> familyOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    const QByteArray value = stringProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    for (const QByteArray &name : value.split('\0')) {
+        if (const std::optional<BrowserFamily> family = browserFamilyOfClass(QString::fromLatin1(name)))
+            return family;
     }
-    return false;
+    return std::nullopt;
+}
+
+QString titleOf(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, xcb_window_t window)
+{
+    const QByteArray name = stringProperty(connection, window, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
+    if (!name.isEmpty())
+        return QString::fromUtf8(name);
+    return QString::fromLatin1(stringProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
 }
 
 // The window manager's list of its clients, topmost last; without a window
@@ -112,6 +122,16 @@ void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int 
 
 } // namespace
 
+std::optional<BrowserFamily> browserFamilyOfClass(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (const FamilyClass &browser : kBrowserClasses) {
+        if (lower.startsWith(browser.prefix))
+            return browser.family;
+    }
+    return std::nullopt;
+}
+
 std::optional<BrowserWindow> findBrowserWindow(Raise raise)
 {
     int screen = 0;
@@ -128,8 +148,9 @@ std::optional<BrowserWindow> findBrowserWindow(Raise raise)
     if (screen >= 0 && screen < ewmh.nb_screens) {
         const std::vector<xcb_window_t> windows = topLevelWindows(connection.get(), ewmh, screen);
         for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-            if (hasBrowserClass(connection.get(), *window)) {
-                found = BrowserWindow{*window, processOf(ewmh, *window)};
+            if (const std::optional<BrowserFamily> family = familyOf(connection.get(), *window)) {
+                found = BrowserWindow{*window, processOf(ewmh, *window), *family,
+                                      titleOf(connection.get(), ewmh, *window)};
                 break;
             }
         }

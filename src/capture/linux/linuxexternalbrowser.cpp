@@ -1,23 +1,83 @@
 #include "capture/linux/linuxexternalbrowser.h"
 
+#include "capture/linux/browserprocess.h"
 #include "capture/linux/browserwindow.h"
-#include "capture/sources/devtoolsendpoint.h"
+#include "capture/linux/chromiumprofile.h"
 #include "capture/linux/devtoolsport.h"
+#include "capture/linux/firefoxprofile.h"
+#include "capture/sources/chromiumsession.h"
+#include "capture/sources/devtoolsendpoint.h"
+#include "capture/sources/firefoxpage.h"
+
+#include <chrono>
 
 namespace lantrove {
 
-bool LinuxExternalBrowser::findAndRaise()
+namespace {
+
+using namespace std::chrono_literals;
+
+// A Chromium-family browser writes its session file about 2.5 s after a
+// change: a title that the file does not show yet is waited for that long,
+// and a little more.
+constexpr auto kSessionWriteWait = 4s;
+// A few ports at most are asked, each within the endpoint's own bound.
+constexpr std::size_t kMaxPortsAsked = 2;
+
+std::optional<BrowserWindow> findBrowser(Raise raise)
 {
-    return findBrowserWindow(Raise::yes).has_value();
+    if (std::optional<BrowserWindow> window = findBrowserWindow(raise))
+        return window;
+    // A Wayland desktop shows no one the windows of its own clients.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return newestBrowserProcess();
+    return std::nullopt;
 }
 
-// The endpoint of the browser that owns the topmost browser window.
+PageReading chromiumPage(const BrowserWindow &window)
+{
+    const std::vector<quint16> ports = devToolsPortsOfProcess(window.pid);
+    for (std::size_t i = 0; i < ports.size() && i < kMaxPortsAsked; ++i) {
+        if (std::optional<ShownPage> page = requestShownPage(ports[i], {}, window.title))
+            return PageReading::found(std::move(*page));
+    }
+    const QString session = chromiumSessionFileOf(window.pid);
+    PageReading reading = chromiumPageFromSessionFile(session, window.title);
+    if (reading.problem == ReadProblem::noMatchingTitle && waitForNextWrite(session, kSessionWriteWait))
+        reading = chromiumPageFromSessionFile(session, window.title);
+    return reading;
+}
+
+PageReading shownPage(const BrowserWindow &window)
+{
+    if (window.pid <= 0)
+        return PageReading::failed(ReadProblem::unreadable);
+    switch (window.family) {
+    case BrowserFamily::chromium:
+        return chromiumPage(window);
+    case BrowserFamily::firefox:
+        return firefoxShownPage(firefoxProfileOfProcess(window.pid), window.title);
+    }
+    return PageReading::failed(ReadProblem::notUnderstood);
+}
+
+} // namespace
+
+bool LinuxExternalBrowser::findAndRaise()
+{
+    return findBrowser(Raise::yes).has_value();
+}
+
 QString LinuxExternalBrowser::windowInformation()
 {
-    const std::optional<BrowserWindow> window = findBrowserWindow(Raise::no);
+    problem_ = ReadProblem::none;
+    const std::optional<BrowserWindow> window = findBrowser(Raise::no);
     if (!window)
         return {};
-    return requestCurrentPage(devToolsPortOfProcess(window->pid));
+    const PageReading reading = shownPage(*window);
+    if (!reading.page)
+        problem_ = reading.problem == ReadProblem::none ? ReadProblem::notUnderstood : reading.problem;
+    return reading.page ? windowInformationOf(*reading.page) : QString();
 }
 
 } // namespace lantrove

@@ -10,27 +10,44 @@
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
+#include <optional>
 
 namespace lantrove {
 
-QString currentPageFromTargets(const QByteArray &json)
+QString currentPageFromTargets(const QByteArray &json, const QString &windowTitle)
+{
+    const std::optional<ShownPage> page = shownPageFromTargets(json, windowTitle);
+    return page ? windowInformationOf(*page) : QString();
+}
+
+std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
-    const QJsonArray targets = document.array();
-    for (const QJsonValue &value : targets) {
+    std::optional<ShownPage> first;
+    for (const QJsonValue &value : document.array()) {
         const QJsonObject target = value.toObject();
         if (target.value(u"type").toString() != u"page")
             continue;
-        return u'"' + target.value(u"url").toString() + QStringLiteral("\",\"") +
-               target.value(u"title").toString() + u'"';
+        const ShownPage page{target.value(u"url").toString(), target.value(u"title").toString()};
+        if (windowTitleShows(windowTitle, page))
+            return page;
+        if (!first)
+            first = page;
     }
-    return {};
+    return first;
 }
 
-QString requestCurrentPage(quint16 port, const EndpointLimits &limits)
+QString requestCurrentPage(quint16 port, const EndpointLimits &limits, const QString &windowTitle)
+{
+    const std::optional<ShownPage> page = requestShownPage(port, limits, windowTitle);
+    return page ? windowInformationOf(*page) : QString();
+}
+
+std::optional<ShownPage> requestShownPage(quint16 port, const EndpointLimits &limits,
+                                          const QString &windowTitle)
 {
     if (port == 0)
-        return {};
+        return std::nullopt;
 
     // A plain socket read in this thread: the bound and the size limits hold
     // whatever the peer sends, and nothing is left running afterwards.
@@ -72,8 +89,8 @@ QString requestCurrentPage(quint16 port, const EndpointLimits &limits)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     socket.abort();
     if (answer.state() != HttpAnswer::State::complete)
-        return {};
-    return currentPageFromTargets(answer.body());
+        return std::nullopt;
+    return shownPageFromTargets(answer.body(), windowTitle);
 }
 
 } // namespace lantrove

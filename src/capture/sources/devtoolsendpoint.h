@@ -1,8 +1,11 @@
 #pragma once
 
+#include "capture/shownpage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace lantrove {
 
@@ -15,14 +18,21 @@ struct EndpointLimits {
 };
 
 // Asks the browser's debugging endpoint on 127.0.0.1 for its targets
-// (GET /json/list) and answers with its current page in the window-information
-// shape: "address","title". Empty on any failure: no endpoint, a refusal, an
+// (GET /json/list) and answers with the page that the browser window titled
+// windowTitle shows, in the window-information shape: "address","title". Empty on any failure: no endpoint, a refusal, an
 // error status, a redirection, a time-out, an oversized, malformed or cut-off
 // answer, or no page among the targets. No proxy is asked and nothing but
 // this one request is sent. User input waits meanwhile.
-QString requestCurrentPage(quint16 port, const EndpointLimits &limits = {});
+QString requestCurrentPage(quint16 port, const EndpointLimits &limits = {},
+                           const QString &windowTitle = {});
+// The same page, as a page.
+std::optional<ShownPage> requestShownPage(quint16 port, const EndpointLimits &limits = {},
+                                          const QString &windowTitle = {});
 
-// The first target of type "page" of a /json/list answer, in the same shape.
-QString currentPageFromTargets(const QByteArray &json);
+// Of the targets of type "page" of a /json/list answer, the one whose title
+// the window's title shows, failing that the first; in the same shape. The
+// endpoint lists pages of every window, most recently used first.
+QString currentPageFromTargets(const QByteArray &json, const QString &windowTitle = {});
+std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle = {});
 
 } // namespace lantrove

@@ -1,0 +1,90 @@
+#include "capture/linux/browserprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace lantrove {
+
+namespace {
+
+struct FamilyProgram {
+    QStringView name;
+    BrowserFamily family;
+};
+constexpr FamilyProgram kBrowserPrograms[] = {
+    {u"chromium", BrowserFamily::chromium}, {u"chrome", BrowserFamily::chromium},
+    {u"msedge", BrowserFamily::chromium},   {u"brave", BrowserFamily::chromium},
+    {u"vivaldi-bin", BrowserFamily::chromium}, {u"firefox", BrowserFamily::firefox},
+    {u"firefox-esr", BrowserFamily::firefox}, {u"firefox-bin", BrowserFamily::firefox},
+};
+
+constexpr qint64 kMaxProcFile = 64 * 1024;
+
+QByteArray readSmall(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(kMaxProcFile) : QByteArray();
+}
+
+// Helpers of a browser (renderers, GPU, content processes) carry a switch
+// that says so; the main process does not.
+bool isMainProcess(const QByteArray &commandLine)
+{
+    return !commandLine.contains("--type=") && !commandLine.contains("-contentproc");
+}
+
+// The start time in clock ticks since boot: field 22 of stat, counted after
+// the program name, which is in parentheses and may hold blanks.
+qint64 startTime(const QByteArray &stat)
+{
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    bool ok = false;
+    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : -1;
+    return ok ? ticks : -1;
+}
+
+} // namespace
+
+std::optional<BrowserFamily> browserFamilyOfProgram(const QString &fileName)
+{
+    for (const FamilyProgram &program : kBrowserPrograms) {
+        if (fileName == program.name)
+            return program.family;
+    }
+    return std::nullopt;
+}
+
+std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot)
+{
+    std::optional<BrowserWindow> newest;
+    qint64 newestStart = -1;
+    const QDir proc(procRoot);
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const QString process = proc.filePath(entry) + u'/';
+        // Only the user's own browsers: another user's files are not ours to read.
+        if (QFileInfo(process).ownerId() != ::getuid())
+            continue;
+        const QString program = QFileInfo(QFile::symLinkTarget(process + QStringLiteral("exe"))).fileName();
+        const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
+        if (!family || !isMainProcess(readSmall(process + QStringLiteral("cmdline"))))
+            continue;
+        const qint64 start = startTime(readSmall(process + QStringLiteral("stat")));
+        if (start > newestStart) {
+            newestStart = start;
+            newest = BrowserWindow{0, pid, *family, {}};
+        }
+    }
+    return newest;
+}
+
+} // namespace lantrove
