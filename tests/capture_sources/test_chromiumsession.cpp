@@ -217,8 +217,9 @@ TEST(ChromiumSession, StopsAtItsLimitsOnHostileFiles)
 
 namespace {
 
-// A session file of any length made as it is read: the same navigation of
-// the largest size written again and again, then the page that ends it.
+// A session file of any length made as it is read, handed out in pieces as
+// from a pipe: the same navigation of the largest size written again and
+// again, then the page that ends it.
 class EndlessSession : public QIODevice {
 public:
     explicit EndlessSession(qint64 commands) : remaining_(commands)
@@ -236,6 +237,7 @@ public:
 protected:
     qint64 readData(char *data, qint64 max) override
     {
+        max = std::min<qint64>(max, 4093);
         qint64 written = 0;
         while (written < max) {
             if (pending_.isEmpty()) {

@@ -351,6 +351,22 @@ ChromiumSession Replay::result() const
     return session;
 }
 
+// As many bytes as asked for, unless the device ends first: a pipe hands
+// them out in pieces. -1 when the device fails.
+qint64 readFully(QIODevice &device, char *data, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 read = device.read(data + got, size - got);
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    return got;
+}
+
 } // namespace
 
 ChromiumSessionReading readChromiumSession(QIODevice &device, const ChromiumSessionLimits &limits)
@@ -359,7 +375,11 @@ ChromiumSessionReading readChromiumSession(QIODevice &device, const ChromiumSess
     if (!device.isSequential() && device.size() > limits.maxBytes)
         return failed(ReadProblem::tooLarge);
 
-    const QByteArray head = device.read(8);
+    QByteArray head(8, Qt::Uninitialized);
+    const qint64 headSize = readFully(device, head.data(), head.size());
+    if (headSize < 0)
+        return failed(ReadProblem::unreadable);
+    head.truncate(headSize);
     if (head.size() < 8) {
         // Nothing yet, or the first bytes of a file being made.
         const QByteArrayView magic(kMagic, 4);
@@ -376,7 +396,7 @@ ChromiumSessionReading readChromiumSession(QIODevice &device, const ChromiumSess
     QByteArray command(0xffff, Qt::Uninitialized);
     for (;;) {
         uchar sizeBytes[2];
-        const qint64 got = device.read(reinterpret_cast<char *>(sizeBytes), 2);
+        const qint64 got = readFully(device, reinterpret_cast<char *>(sizeBytes), 2);
         if (got < 0)
             return failed(ReadProblem::unreadable);
         if (got < 2)
@@ -385,7 +405,7 @@ ChromiumSessionReading readChromiumSession(QIODevice &device, const ChromiumSess
         const quint16 size = qFromLittleEndian<quint16>(sizeBytes);
         if (size == 0)
             break;
-        const qint64 read = device.read(command.data(), size);
+        const qint64 read = readFully(device, command.data(), size);
         if (read < 0)
             return failed(ReadProblem::unreadable);
         if (read < size)

@@ -44,7 +44,8 @@ struct ChromiumSessionReading {
 };
 
 // Replays the commands of a session file ("Sessions/Session_*") as they come
-// from the device, without holding the file. A last command cut off by a
+// from the device (one that ends only at its end, as a file), without holding
+// the file. A last command cut off by a
 // write in progress is left out. The problem is notUnderstood for another
 // format (an encrypted file among them), noSession while the browser has not
 // written a window with a page, unreadable when the device fails.
