@@ -128,6 +128,7 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
     QFile::setPermissions(folder.filePath("home"), QFile::Permissions(0x7777));
     const QString first = writePage(folder, "premiere.html", "Première page");
     const QString second = writePage(folder, "deuxieme.html", "Deuxième page");
+    const QString third = writePage(folder, "troisieme.html", "Troisième page");
 
     QProcessEnvironment environment;
     environment.insert("PATH", qEnvironmentVariable("PATH"));
@@ -158,6 +159,9 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
     EXPECT_TRUE(session.startsWith(folder.filePath("home/.config/chromium/Default/Sessions/Session_")))
         << session.toStdString();
 
+    const auto titleBecomes = [&](const QString &window, const QString &title) {
+        return QTest::qWaitFor([&] { return desktop.title(window) == title + " - Chromium"; }, kWindowWait);
+    };
     const auto shownUrl = [&](const QString &window) {
         const PageReading reading = chromiumPageFromSessionFile(session, desktop.title(window));
         EXPECT_EQ(reading.problem, ReadProblem::none);
@@ -168,7 +172,7 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
     // Another page: asked at once, before the browser wrote it.
     desktop.activate(windowA);
     desktop.goTo(second);
-    ASSERT_FALSE(desktop.waitForWindow("Deuxième page - Chromium").isEmpty());
+    ASSERT_TRUE(titleBecomes(windowA, "Deuxième page"));
     EXPECT_EQ(shownUrl(windowA), second);
 
     // A second window on the first page, then the first window used again.
@@ -186,9 +190,21 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
         kWindowWait));
     desktop.activate(windowB);
     desktop.goTo(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.title(windowB) == "Première page - Chromium"; },
-                                kWindowWait));
+    ASSERT_TRUE(titleBecomes(windowB, "Première page"));
     EXPECT_EQ(shownUrl(windowB), first);
+
+    // A second tab there, the first one selected again, then closed.
+    desktop.run({"key", "ctrl+t"});
+    QTest::qWait(500);
+    desktop.goTo(third);
+    ASSERT_TRUE(titleBecomes(windowB, "Troisième page"));
+    EXPECT_EQ(shownUrl(windowB), third);
+    desktop.run({"key", "ctrl+1"});
+    ASSERT_TRUE(titleBecomes(windowB, "Première page"));
+    EXPECT_EQ(shownUrl(windowB), first);
+    desktop.run({"key", "ctrl+w"});
+    ASSERT_TRUE(titleBecomes(windowB, "Troisième page"));
+    EXPECT_EQ(shownUrl(windowB), third);
 
     desktop.activate(windowA);
     EXPECT_EQ(shownUrl(windowA), second);
