@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxWindows = 8;
     limits.maxTabs = 16;
     limits.maxNavigationsPerTab = 8;
-    limits.maxTextBytes = 4096;
+    limits.maxKeptBytes = 4096;
     const ChromiumSessionReading whole = readChromiumSession(bytes, limits);
     Trickle trickle(bytes, piece);
     const ChromiumSessionReading pieces = readChromiumSession(trickle, limits);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(ids.insert(window.windowId).second);
         text += window.page.title.size() * 2;
     }
-    FUZZ_CHECK(text <= limits.maxTextBytes);
+    FUZZ_CHECK(text <= limits.maxKeptBytes);
     FUZZ_CHECK(!session.activeWindow || ids.count(*session.activeWindow));
     FUZZ_CHECK(std::is_sorted(session.windows.begin(), session.windows.end(),
                               [](const auto &a, const auto &b) { return a.windowId < b.windowId; }));

@@ -179,7 +179,7 @@ TEST(ChromiumSession, StopsAtItsLimitsOnHostileFiles)
     small.maxWindows = 3;
     small.maxTabs = 4;
     small.maxNavigationsPerTab = 5;
-    small.maxTextBytes = 1000;
+    small.maxKeptBytes = 1500;
 
     const auto many = [](auto add, int count) {
         SessionBytes bytes;

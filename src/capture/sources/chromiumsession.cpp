@@ -86,9 +86,10 @@ private:
     qsizetype at_ = 0;
 };
 
-qsizetype textBytes(const Navigation &navigation)
+// What a navigation kept costs: its address, its title and its own room.
+qsizetype keptBytes(const Navigation &navigation)
 {
-    return navigation.url.size() + navigation.title.size() * 2;
+    return 64 + navigation.url.size() + navigation.title.size() * 2;
 }
 
 // The browser's own replay, kept to what the shown pages need.
@@ -115,7 +116,7 @@ private:
     std::map<qint32, Tab> tabs_;
     std::map<qint32, Window> windows_;
     quint64 activations_ = 0;
-    qint64 text_ = 0;
+    qint64 kept_ = 0;
     bool markerSeen_ = false;
     bool tooLarge_ = false;
 };
@@ -259,8 +260,8 @@ bool Replay::updateNavigation(QByteArrayView bytes)
         tooLarge_ = true;
         return false;
     }
-    text_ += textBytes(navigation) - (replaces ? textBytes(*at) : 0);
-    if (text_ > limits_.maxTextBytes) {
+    kept_ += keptBytes(navigation) - (replaces ? keptBytes(*at) : 0);
+    if (kept_ > limits_.maxKeptBytes) {
         tooLarge_ = true;
         return false;
     }
@@ -274,7 +275,7 @@ bool Replay::updateNavigation(QByteArrayView bytes)
 void Replay::erase(Tab &tab, std::vector<Navigation>::iterator from, std::vector<Navigation>::iterator to)
 {
     for (auto it = from; it != to; ++it)
-        text_ -= textBytes(*it);
+        kept_ -= keptBytes(*it);
     tab.navigations.erase(from, to);
 }
 

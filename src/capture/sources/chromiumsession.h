@@ -34,8 +34,9 @@ struct ChromiumSessionLimits {
     int maxTabs = 20000;
     // The browser keeps 50 pages of history per tab.
     int maxNavigationsPerTab = 256;
-    // Addresses and titles kept at one time, in bytes.
-    qint64 maxTextBytes = 64 * 1024 * 1024;
+    // The navigations kept at one time (addresses, titles and their own
+    // room), in bytes.
+    qint64 maxKeptBytes = 64 * 1024 * 1024;
 };
 
 struct ChromiumSessionReading {
