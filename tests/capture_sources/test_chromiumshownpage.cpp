@@ -79,7 +79,7 @@ TEST(ChromiumShownPage, TheWindowTitleNamesThePageElseTheUntitledOrActiveWindowI
     }
 }
 
-TEST(ChromiumShownPage, FromAFileThatIsMissingOrNotASession)
+TEST(ChromiumShownPage, FromAFileThatIsMissingOrNotASessionOrNoFileYet)
 {
     QTemporaryDir work;
     const QString garbage = work.filePath(QStringLiteral("Session_1"));
@@ -90,6 +90,7 @@ TEST(ChromiumShownPage, FromAFileThatIsMissingOrNotASession)
     EXPECT_EQ(chromiumPageFromSessionFile(work.filePath(QStringLiteral("absent")), "A", 0ms).problem,
               ReadProblem::unreadable);
     EXPECT_EQ(chromiumPageFromSessionFile(work.path(), "A", 0ms).problem, ReadProblem::unreadable);
+    EXPECT_EQ(chromiumPageFromSessionFile({}, "A", 0ms).problem, ReadProblem::noSession);
     EXPECT_EQ(chromiumPageFromSessionFile(garbage, "A", 0ms).problem, ReadProblem::notUnderstood);
 }
 

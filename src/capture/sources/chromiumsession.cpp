@@ -20,22 +20,26 @@ constexpr char kMagic[] = {'S', 'N', 'S', 'S'};
 constexpr qint32 kPlainVersion = 1;
 constexpr qint32 kPlainVersionWithMarker = 3;
 
-// The commands that tell which page each window shows. The others (bounds,
-// window type, pinning, tab groups, last active times, extra data...) are
-// skipped. Ids 0 to 24 were seen in files of Chromium 156.
+// The commands that tell which page each window shows. The others are
+// skipped: Chromium 156 also writes 9 (window type), 12 (pinned), 14 (bounds),
+// 15 (app name), 19 (storage), 21 (last active time), 23 (workspace),
+// 25 (tab group), 31 (window title), 32 (all workspaces), 34 (extra data).
+// Seen written by 156: a navigation is written when it commits, with an empty
+// title, and again with its title only when the tab leaves it; activating a
+// window writes 20; a new page after going back writes 24.
 enum Command : quint8 {
-    setTabWindow = 0,             // window id, tab id
-    setTabIndexInWindow = 2,      // tab id, place in the tab strip
-    prunedFromBack = 5,           // tab id, count kept (older form)
-    updateTabNavigation = 6,      // a pickle: tab id, index, address, title, ...
+    setTabWindow = 0,               // window id, tab id
+    setTabIndexInWindow = 2,        // tab id, place in the tab strip
+    prunedFromBack = 5,             // tab id, count kept (older form)
+    updateTabNavigation = 6,        // a pickle: tab id, index, address, title, ...
     setSelectedNavigationIndex = 7, // tab id, index
-    setSelectedTabInIndex = 8,    // window id, place of the selected tab
-    prunedFromFront = 11,         // tab id, count removed (older form)
-    tabClosed = 16,               // tab id, padding, 64-bit time
-    windowClosed = 17,            // window id, padding, 64-bit time
-    setActiveWindow = 20,         // window id
-    pathPruned = 24,              // tab id, index, count
-    initialStateMarker = 255,     // no payload
+    setSelectedTabInIndex = 8,      // window id, place of the selected tab (-1: none)
+    prunedFromFront = 11,           // tab id, count removed (older form)
+    tabClosed = 16,                 // tab id, padding, 64-bit time
+    windowClosed = 17,              // window id, padding, 64-bit time
+    setActiveWindow = 20,           // window id
+    pathPruned = 24,                // tab id, index, count
+    initialStateMarker = 255,       // no payload
 };
 
 struct Navigation {

@@ -114,6 +114,8 @@ PageReading chromiumPageFromSessionFile(const QString &path, const QString &wind
                                         std::chrono::milliseconds settle,
                                         const ChromiumSessionLimits &limits)
 {
+    if (path.isEmpty())
+        return PageReading::failed(ReadProblem::noSession);
     const FileStamp before = stampOf(path);
     const ChromiumPageChoice first = readAndChoose(path, windowTitle, limits);
     const ReadProblem problem = first.reading.problem;

@@ -30,7 +30,8 @@ ChromiumPageChoice chooseChromiumPage(const ChromiumSession &session, const QStr
 // The page that the window with this title shows, from a session file. A
 // guess is taken only from a file that the browser has finished writing: it
 // waits for the browser's next write, at most `settle`, and reads again.
-// Missing or closed to reading: unreadable.
+// No path (no session file found yet): noSession; a file missing or closed
+// to reading: unreadable.
 PageReading chromiumPageFromSessionFile(const QString &path, const QString &windowTitle,
                                         std::chrono::milliseconds settle = kChromiumWriteDelay,
                                         const ChromiumSessionLimits &limits = {});
