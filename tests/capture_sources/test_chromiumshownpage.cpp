@@ -1,0 +1,141 @@
+#include "capture/sources/chromiumshownpage.h"
+#include "sessionbytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "support/qtprint.h"
+
+using namespace lantrove;
+using lantrove::testing::SessionBytes;
+using namespace std::chrono_literals;
+
+namespace {
+
+const ShownPage kAccueil{"file:///accueil.html", "Accueil"};
+const ShownPage kAccueilBis{"file:///bis/accueil.html", "Accueil"};
+const ShownPage kSansTitre{"file:///sans-titre.html", ""};
+const ShownPage kPasEcrit{"file:///pas-encore.html", ""};
+const ShownPage kAutre{"http://127.0.0.1/autre", "Autre page"};
+
+ChromiumSession session(std::vector<ChromiumWindowPage> windows, std::optional<qint32> active)
+{
+    return {std::move(windows), active};
+}
+
+void append(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ChromiumShownPage, TheWindowTitleNamesThePageElseTheUntitledOrActiveWindowIsAGuess)
+{
+    struct Case {
+        const char *what;
+        ChromiumSession session;
+        QString windowTitle;
+        std::optional<ShownPage> page;
+        bool byTitle;
+        ReadProblem problem = ReadProblem::none;
+    };
+    const Case cases[] = {
+        {"the page whose title the window shows, active or not",
+         session({{1, kAccueil}, {2, kAutre}}, 2), "Accueil - Chromium", kAccueil, true},
+        {"a page without a title shows its address",
+         session({{1, kSansTitre}, {2, kAutre}}, 2), "file:///sans-titre.html - Chromium", kSansTitre, true},
+        {"the same title in two windows: the active one",
+         session({{1, kAccueil}, {2, kAccueilBis}, {3, kAutre}}, 2), "Accueil - Google Chrome", kAccueilBis,
+         true},
+        {"a title the file does not hold yet: the one page without one",
+         session({{1, kAccueil}, {2, kPasEcrit}}, 1), "Nouvelle page - Chromium", kPasEcrit, false},
+        {"several pages without one: the active window's",
+         session({{1, kSansTitre}, {2, kPasEcrit}, {3, kAutre}}, 2), "Nouvelle page - Chromium", kPasEcrit,
+         false},
+        {"several pages without one, the active window not among them",
+         session({{1, kSansTitre}, {2, kPasEcrit}, {3, kAutre}}, 3), "Nouvelle page - Chromium",
+         std::nullopt, false, ReadProblem::noMatchingTitle},
+        {"every page has another title",
+         session({{1, kAccueil}, {2, kAutre}}, 2), "Nouvelle page - Chromium", std::nullopt, false,
+         ReadProblem::noMatchingTitle},
+        {"no window title (Wayland): the active window",
+         session({{1, kAccueil}, {2, kAutre}}, 1), "", kAccueil, false},
+        {"no window title and none active: the newest window",
+         session({{1, kAccueil}, {2, kAutre}}, std::nullopt), "", kAutre, false},
+        {"nothing shown", session({}, std::nullopt), "Accueil - Chromium", std::nullopt, false,
+         ReadProblem::noSession},
+    };
+    for (const Case &c : cases) {
+        const ChromiumPageChoice choice = chooseChromiumPage(c.session, c.windowTitle);
+        EXPECT_EQ(choice.reading.page, c.page) << c.what;
+        EXPECT_EQ(choice.reading.problem, c.problem) << c.what;
+        EXPECT_EQ(choice.byTitle, c.byTitle) << c.what;
+    }
+}
+
+TEST(ChromiumShownPage, FromAFileThatIsMissingOrNotASessionOrNoFileYet)
+{
+    QTemporaryDir work;
+    const QString garbage = work.filePath(QStringLiteral("Session_1"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a session file");
+    file.close();
+    EXPECT_EQ(chromiumPageFromSessionFile(work.filePath(QStringLiteral("absent")), "A", 0ms).problem,
+              ReadProblem::unreadable);
+    EXPECT_EQ(chromiumPageFromSessionFile(work.path(), "A", 0ms).problem, ReadProblem::unreadable);
+    EXPECT_EQ(chromiumPageFromSessionFile({}, "A", 0ms).problem, ReadProblem::noSession);
+    EXPECT_EQ(chromiumPageFromSessionFile(garbage, "A", 0ms).problem, ReadProblem::notUnderstood);
+}
+
+// The browser has not written the page that the window shows yet: the file
+// still has the page before it, untitled as the shown page always is. The
+// reading waits for the browser's write and answers with the new page.
+TEST(ChromiumShownPage, AGuessWaitsForTheBrowsersNextWrite)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("Session_13441868406436322"));
+    append(path, SessionBytes().window(1, 11, "file:///avant.html").activeWindow(1).marker());
+
+    std::thread browser([&] {
+        QThread::msleep(300);
+        // A write in two pieces, as the browser makes it.
+        const QByteArray write = SessionBytes()
+                                     .navigation(11, 0, "file:///avant.html", u"Avant"_qs)
+                                     .selectedNavigation(11, 1)
+                                     .navigation(11, 1, "file:///apres.html", {})
+                                     .bytes()
+                                     .sliced(8);
+        append(path, write.first(20));
+        QThread::msleep(30);
+        append(path, write.sliced(20));
+    });
+    const PageReading reading = chromiumPageFromSessionFile(path, "Après - Chromium", 10s);
+    browser.join();
+    EXPECT_EQ(reading.page, (ShownPage{"file:///apres.html", ""}));
+
+    // Nothing more written: after the wait, the guess stands.
+    EXPECT_EQ(chromiumPageFromSessionFile(path, "Après - Chromium", 100ms).page,
+              (ShownPage{"file:///apres.html", ""}));
+}
+
+TEST(ChromiumShownPage, WaitsForTheNextWriteWithinItsBound)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("Session_1"));
+    append(path, "SNSS");
+    EXPECT_FALSE(waitForNextWrite(path, 50ms));
+    std::thread writer([&] {
+        QThread::msleep(100);
+        append(path, "\x03\0\0\0");
+    });
+    EXPECT_TRUE(waitForNextWrite(path, 10s));
+    writer.join();
+    EXPECT_FALSE(waitForNextWrite(work.filePath(QStringLiteral("absent")), 50ms));
+}
