@@ -1,4 +1,5 @@
 #include "capture/linux/chromiumprofile.h"
+#include "capture/linux/processcommandline.h"
 
 #include <QDir>
 #include <QFile>

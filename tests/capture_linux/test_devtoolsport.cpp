@@ -60,16 +60,6 @@ struct FakeProc {
 
 } // namespace
 
-TEST(DevToolsPort, CommandLinesSplitAtZerosOrAtBlanksWhenTheBrowserJoinedThem)
-{
-    EXPECT_EQ(argumentsOfCommandLine(bytes("/usr/lib/chromium/chromium\0--a=1\0x y\0")),
-              (QStringList{"/usr/lib/chromium/chromium", "--a=1", "x y"}));
-    // Retitled in a desktop session: one string, padded with zeros.
-    EXPECT_EQ(argumentsOfCommandLine(bytes("/usr/lib/chromium/chromium --remote-debugging-port=9333 --user-data-dir=/p\0\0\0")),
-              (QStringList{"/usr/lib/chromium/chromium", "--remote-debugging-port=9333", "--user-data-dir=/p"}));
-    EXPECT_EQ(argumentsOfCommandLine({}), QStringList{});
-}
-
 TEST(DevToolsPort, HintsComeFromTheSwitchesAndTheProfile)
 {
     QTemporaryDir work;

@@ -5,22 +5,14 @@
 #include "capture/linux/chromiumprofile.h"
 #include "capture/linux/devtoolsport.h"
 #include "capture/linux/firefoxprofile.h"
-#include "capture/sources/chromiumsession.h"
+#include "capture/sources/chromiumshownpage.h"
 #include "capture/sources/devtoolsendpoint.h"
 #include "capture/sources/firefoxpage.h"
-
-#include <chrono>
 
 namespace lantrove {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// A Chromium-family browser writes its session file about 2.5 s after a
-// change: a title that the file does not show yet is waited for that long,
-// and a little more.
-constexpr auto kSessionWriteWait = 4s;
 // A few ports at most are asked, each within the endpoint's own bound.
 constexpr std::size_t kMaxPortsAsked = 2;
 
@@ -41,11 +33,8 @@ PageReading chromiumPage(const BrowserWindow &window)
         if (std::optional<ShownPage> page = requestShownPage(ports[i], {}, window.title))
             return PageReading::found(std::move(*page));
     }
-    const QString session = chromiumSessionFileOf(window.pid);
-    PageReading reading = chromiumPageFromSessionFile(session, window.title);
-    if (reading.problem == ReadProblem::noMatchingTitle && waitForNextWrite(session, kSessionWriteWait))
-        reading = chromiumPageFromSessionFile(session, window.title);
-    return reading;
+    // Waits for the browser's next write where the file cannot tell yet.
+    return chromiumPageFromSessionFile(chromiumSessionFileOfProcess(window.pid), window.title);
 }
 
 PageReading shownPage(const BrowserWindow &window)
