@@ -118,15 +118,12 @@ bool FirefoxDesktop::start(const QString &url, const QString &title)
     browser_.start(command.takeFirst(), command);
     if (!browser_.waitForStarted(10000))
         return false;
-    bool shown = false;
-    QTest::qWaitFor(
+    return QTest::qWaitFor(
         [&] {
             const std::vector<uint32_t> shownWindows = windows();
-            shown = !shownWindows.empty() && windowTitle(shownWindows.front()) == title;
-            return shown;
+            return !shownWindows.empty() && windowTitle(shownWindows.front()) == title;
         },
         60000);
-    return shown;
 }
 
 QByteArray FirefoxDesktop::xdotool(const QStringList &arguments)
@@ -163,7 +160,7 @@ QString FirefoxDesktop::windowTitle(uint32_t window)
 std::optional<uint32_t> FirefoxDesktop::newWindow(const std::vector<uint32_t> &known)
 {
     std::optional<uint32_t> fresh;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             for (const uint32_t window : windows()) {
                 if (std::find(known.begin(), known.end(), window) == known.end())
@@ -172,7 +169,7 @@ std::optional<uint32_t> FirefoxDesktop::newWindow(const std::vector<uint32_t> &k
             return fresh.has_value();
         },
         20000);
-    return fresh;
+    return shown ? fresh : std::nullopt;
 }
 
 bool FirefoxDesktop::waitForTitle(uint32_t window, const QString &title)
