@@ -1,6 +1,7 @@
 #include "capture/sources/jsonscanner.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace lantrove {
@@ -49,7 +50,7 @@ char16_t unicodeEscape(QByteArrayView escape)
     return unit;
 }
 
-// Calls onText for each run of raw bytes and onUnit / onChar for each escape
+// Calls onText for each run of raw bytes and onUnit for each escape
 // of a checked raw string.
 template <typename OnText, typename OnUnit>
 void decodeEscapes(QByteArrayView raw, OnText onText, OnUnit onUnit)
@@ -235,7 +236,7 @@ bool JsonScanner::readNumber(double &number)
     const std::from_chars_result result = std::from_chars(first, last, number);
     // Beyond a double's range: still JSON, but no number this program uses.
     if (result.ec == std::errc::result_out_of_range)
-        number = 0.0 / 0.0;
+        number = std::numeric_limits<double>::quiet_NaN();
     return result.ptr == last || result.ec == std::errc::result_out_of_range;
 }
 

@@ -8,9 +8,10 @@ namespace lantrove {
 
 // A forward-only reader of JSON text that builds nothing the caller does not
 // ask for: the caller walks the objects and arrays it cares about and skips
-// every other value, whatever its size or depth, without keeping it. Strict
-// JSON: anything else makes the reading functions answer false, after which
-// the scanner is of no further use.
+// every other value, whatever its size or depth, without keeping it. JSON as
+// its standard has it (control characters inside strings aside): anything
+// else makes the reading functions answer false, after which the scanner is
+// of no further use.
 class JsonScanner {
 public:
     enum class Kind { object, array, string, number, literal, invalid };
@@ -23,7 +24,8 @@ public:
     qsizetype position();
 
     // Reads an object; for each member calls onMember(key), which must read or
-    // skip the member's value and answer whether that went well.
+    // skip the member's value and answer whether that went well. The key's
+    // bytes (UTF-8) last until the value is read.
     template <typename OnMember>
     bool readObject(OnMember onMember);
     // Reads an array; for each element calls onElement(), which must read or
