@@ -1,0 +1,149 @@
+#include "capture/sources/firefoxhistory.h"
+#include "placesdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/pagereading.h"
+#include "support/qtprint.h"
+
+using namespace lantrove;
+using namespace lantrove::testing;
+
+namespace {
+
+PageReading found(const QString &url, const QString &title)
+{
+    return PageReading::found({url, title});
+}
+
+// Visits in no order of date: the newest with a title is the one to find.
+void visitPages(PlacesDatabase &places)
+{
+    places.visit("file:///tmp/a1.html", "Page A", 1797394700000000);
+    places.visit("file:///tmp/a2.html", "Page A", 1797394900000000, PlacesDatabase::typed);
+    places.visit("file:///tmp/a3.html", "Page A", 1797394800000000);
+    places.visit("file:///tmp/b.html", "Page B", 1797394950000000);
+    // A page in a frame and a download are not what a window shows.
+    places.visit("file:///tmp/frame.html", "Page A", 1797395000000000, PlacesDatabase::framedLink);
+    places.visit("file:///tmp/a.pdf", "Page A", 1797395100000000, PlacesDatabase::download);
+    // A page visited again and renamed since.
+    places.visit("file:///tmp/c.html", "Page C", 1797394600000000);
+    places.visit("file:///tmp/c.html", "Page C, renamed", 1797394650000000);
+}
+
+void expectPages(const QString &profile, const char *what)
+{
+    struct Case {
+        QString title;
+        PageReading expected;
+    };
+    const Case cases[] = {
+        {"Page A", found("file:///tmp/a2.html", "Page A")},
+        {"Page B", found("file:///tmp/b.html", "Page B")},
+        {"Page C, renamed", found("file:///tmp/c.html", "Page C, renamed")},
+        {"Page C", PageReading::failed(ReadProblem::noMatchingTitle)},
+        {"page a", PageReading::failed(ReadProblem::noMatchingTitle)},
+        {"", PageReading::failed(ReadProblem::noMatchingTitle)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(newestFirefoxVisit(profile, c.title), c.expected) << what << ": " << c.title.toStdString();
+}
+
+// $TMPDIR for the code under test, put back afterwards.
+class TemporaryFolderVariable {
+public:
+    explicit TemporaryFolderVariable(const QString &folder) : saved_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderVariable() { qputenv("TMPDIR", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+} // namespace
+
+TEST(FirefoxHistory, TheNewestVisitWithTheTitleFromTheLogOfALockedDatabaseAndAfterItsClose)
+{
+    QTemporaryDir profile;
+    PlacesDatabase places(profile.path());
+    visitPages(places);
+    // As while Firefox runs: the visits are in the log, the database locked.
+    ASSERT_GT(QFileInfo(profile.filePath("places.sqlite-wal")).size(), 0);
+    expectPages(profile.path(), "in the log");
+
+    places.close();
+    ASSERT_FALSE(QFile::exists(profile.filePath("places.sqlite-wal")));
+    expectPages(profile.path(), "in the database");
+}
+
+TEST(FirefoxHistory, LeavesNoCopyNorConnectionBehind)
+{
+    QTemporaryDir profile;
+    PlacesDatabase places(profile.path());
+    visitPages(places);
+    QTemporaryDir scratch;
+    const QStringList connections = QSqlDatabase::connectionNames();
+    {
+        TemporaryFolderVariable variable(scratch.path());
+        EXPECT_TRUE(newestFirefoxVisit(profile.path(), "Page B").page);
+        EXPECT_EQ(newestFirefoxVisit(profile.path(), "Page Z").problem, ReadProblem::noMatchingTitle);
+    }
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+}
+
+TEST(FirefoxHistory, WhatIsNoHistoryDatabaseSaysWhy)
+{
+    QTemporaryDir work;
+    const auto profile = [&](const QString &name) {
+        QDir(work.path()).mkpath(name);
+        return work.filePath(name);
+    };
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+
+    write(profile("garbage") + "/places.sqlite", QByteArray("not a database\n").repeated(500));
+    {
+        // A database, but not Firefox's history.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "test-other");
+        other.setDatabaseName(profile("other") + "/places.sqlite");
+        ASSERT_TRUE(other.open());
+        other.exec("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, title TEXT)");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("test-other");
+    QDir(profile("folder")).mkpath("places.sqlite");
+    QTemporaryDir large;
+    PlacesDatabase places(large.path());
+    visitPages(places);
+
+    struct Case {
+        const char *what;
+        QString profile;
+        qint64 maxBytes;
+        ReadProblem problem;
+    };
+    const Case cases[] = {
+        {"no history yet", profile("empty"), kMaxFirefoxHistoryBytes, ReadProblem::noSession},
+        {"no profile", work.filePath("none"), kMaxFirefoxHistoryBytes, ReadProblem::noSession},
+        {"not a database", work.filePath("garbage"), kMaxFirefoxHistoryBytes, ReadProblem::notUnderstood},
+        {"another database", work.filePath("other"), kMaxFirefoxHistoryBytes, ReadProblem::notUnderstood},
+        {"a folder in its place", work.filePath("folder"), kMaxFirefoxHistoryBytes, ReadProblem::unreadable},
+        {"over the limit with its log", large.path(), QFileInfo(large.filePath("places.sqlite")).size(),
+         ReadProblem::tooLarge},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(newestFirefoxVisit(c.profile, "Page A", c.maxBytes), PageReading::failed(c.problem)) << c.what;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Comparing and printing the answers of the page sources in GoogleTest
+// assertions.
+
+#include "capture/shownpage.h"
+
+#include <ostream>
+
+namespace lantrove {
+
+inline bool operator==(const PageReading &a, const PageReading &b)
+{
+    return a.page == b.page && a.problem == b.problem;
+}
+
+inline void PrintTo(ReadProblem problem, std::ostream *os)
+{
+    static const char *const names[] = {"none", "noSession", "unreadable", "notUnderstood",
+                                        "tooLarge", "noMatchingTitle"};
+    *os << names[int(problem)];
+}
+
+inline void PrintTo(const ShownPage &page, std::ostream *os)
+{
+    *os << '{' << page.url.toStdString() << ", \"" << page.title.toStdString() << "\"}";
+}
+
+inline void PrintTo(const PageReading &reading, std::ostream *os)
+{
+    if (reading.page)
+        PrintTo(*reading.page, os);
+    else
+        PrintTo(reading.problem, os);
+}
+
+} // namespace lantrove
