@@ -53,6 +53,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
+# The key that shows a window's first tab.
+first_tab_key=ctrl+1
+[[ $browser == firefox* ]] && first_tab_key=alt+1
 browser_args=()
 # Chromium's sandbox cannot start as root: the one switch root needs.
 [[ $browser == chromium && $(id -u) == 0 && ${#as_user[@]} == 0 ]] && browser_args+=(--no-sandbox)
@@ -117,7 +120,7 @@ capture "$(url d)"
 # Back to the first window, then to its tab with page B.
 xdotool windowactivate --sync "$first" 2>/dev/null || true; sleep 0.5
 capture "$(url c)"
-in_browser "$first" ctrl+Page_Up
+in_browser "$first" "$first_tab_key"
 wait_for_long '^Page B' >/dev/null
 capture "$(url b)"
 # And the second window again.
