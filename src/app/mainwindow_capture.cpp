@@ -54,8 +54,9 @@ void TForm1::ButtoncaptureClick()
         // The test is on the trimmed reply, the cut on the reply as received.
         if (!isBlank(reply))
             ui_->ListBox1->addresses().add(ExtraireUrl(reply));
-        // Image2 lies above Image1 and covers it.
+        // One picture at a time: their backgrounds do not cover each other.
         ui_->Image2->setVisible(true);
+        ui_->Image1->setVisible(false);
         ui_->Image2->setToolTip(kConnected);
     } else {
         dialogs_.showMessage(kBrowserNotOpen);
