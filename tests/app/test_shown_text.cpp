@@ -1,3 +1,4 @@
+#include "platform/messagebox.h"
 #include "platform/qtdialogs.h"
 #include "platform/tooltipfilter.h"
 #include "support/windowfixture.h"
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -175,4 +178,24 @@ TEST(MessageBoxes, ShowTheirTextAsPlainText)
     EXPECT_EQ(boxText([&] { dialogs.showMessage(text); }), seen);
     EXPECT_EQ(boxText([&] { dialogs.showMessagePos(text, {10, 10}); }), seen);
     EXPECT_EQ(boxText([&] { dialogs.confirm(text); }), seen);
+}
+
+TEST(MessageBoxes, BreakOnlyTheLinesWiderThanHalfTheScreen)
+{
+    const QString narrow = QStringLiteral("- une ligne courte");
+    const QString wide = QStringLiteral("des mots ").repeated(100).trimmed();
+    const QString address = QStringLiteral("http://") + QString(600, u'a') + QStringLiteral(".example/");
+    MessageBox box(QStringLiteral("Lantrove"), narrow + u'\n' + wide + u'\n' + address);
+    const QFontMetrics metrics(box.font());
+    const int half = box.screen()->geometry().width() / 2;
+
+    const QStringList rows = box.shownText().split(u'\n');
+    ASSERT_GT(rows.size(), 3);
+    EXPECT_EQ(rows.first(), narrow);
+    for (const QString &row : rows)
+        EXPECT_LE(metrics.horizontalAdvance(row), half) << row.toStdString();
+    const qsizetype addressRow = rows.indexOf(QRegularExpression(QStringLiteral("http.*")));
+    ASSERT_GT(addressRow, 1);
+    EXPECT_EQ(rows.mid(1, addressRow - 1).join(u' '), wide);
+    EXPECT_EQ(rows.mid(addressRow).join(QString()), address);
 }
