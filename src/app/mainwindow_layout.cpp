@@ -60,7 +60,6 @@ void TForm1::BtnTailleFicheClick()
 {
     const QScopedValueRollback switching(switchingLayout_, true);
     if (!maximised() && !(windowState() & Qt::WindowMinimized)) {
-        normalGeometry_ = geometry();
         showFullLayout();
         setWindowState(windowState() | Qt::WindowMaximized);
         if (isVisible() && !windowManagerPresent()) {
@@ -76,12 +75,14 @@ void TForm1::BtnTailleFicheClick()
 
 // A window of fixed size cannot be maximised by a window manager: the size
 // constraint is lifted for the full layout, and set again with the normal
-// one, so that the window is never resized by hand.
+// one, so that the window is never resized by hand. A window manager tells
+// the new state before the new size: the geometry is still the normal one.
 void TForm1::showFullLayout()
 {
     if (fullLayout_)
         return;
     fullLayout_ = true;
+    normalGeometry_ = geometry();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     applyLayout(*this, Layout::Full);

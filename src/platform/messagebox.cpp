@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace lantrove {
 
