@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/onelineedits.h"
+#include "app/pagecontrols.h"
 #include "app/sizedlabel.h"
 #include "app/windowpictures.h"
 #include "browser/webbrowser.h"
@@ -11,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QScreen>
-#include <QTabBar>
 
 namespace lantrove {
 
@@ -26,8 +27,9 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     setFixedSize(kDesignedSize);
 
     applyWindowPictures(*this);
-    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabSheet2), false);
-    ui_->PageControl2->tabBar()->hide();
+    hidePage(*ui_->PageControl1, ui_->TabSheet2);
+    keepPagesForTheProgram(*ui_->PageControl2);
+    keepEditsOnOneLine(*this);
     ui_->StaticText3->setText(QString::fromUtf8(kMakerCredit));
     ui_->StaticText4->setText(QString::fromUtf8(kMakerAddress));
     keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);

@@ -127,6 +127,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct CategoryControls {
@@ -144,6 +145,8 @@ private:
     void wireExportPanel();
     void wireLayoutAndHelp();
     bool maximised() const;
+    void showFullLayout();
+    void showNormalLayout();
     void wireCapturePage();
     void wireBrowserPage();
 
@@ -166,6 +169,8 @@ private:
     bool centred_ = false;
     std::optional<QRect> normalGeometry_; // where the normal layout stood
     bool maximisedByHand_ = false;
+    bool fullLayout_ = false;
+    bool switchingLayout_ = false; // the layout button is at work
 
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.

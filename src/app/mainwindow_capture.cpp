@@ -103,8 +103,9 @@ void TForm1::ButtoncaptureClick()
             ui_->ListBox1->addresses().add(ExtraireUrl(reply));
         else if (const QString why = problemText(externalBrowser_.lastProblem()); !why.isEmpty())
             dialogs_.showMessage(why);
-        // Image2 lies above Image1 and covers it.
+        // One picture at a time: their backgrounds do not cover each other.
         ui_->Image2->setVisible(true);
+        ui_->Image1->setVisible(false);
         ui_->Image2->setToolTip(kConnected);
     } else {
         dialogs_.showMessage(kBrowserNotOpen);

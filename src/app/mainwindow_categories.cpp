@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/buttoncaption.h"
 #include "app/sizedlabel.h"
 #include "dragdrop/droprules.h"
 #include "dragdrop/widgets/dragdrop.h"
@@ -143,7 +144,7 @@ void TForm1::renamePersonalCategory(QLineEdit *edit, QPushButton *button, QLabel
 {
     if (key != QChar(u'\r'))
         return;
-    button->setText(edit->text());
+    setCaption(button, edit->text());
     setSizedText(label, edit->text());
 }
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/buttoncaption.h"
 #include "app/colorswatch.h"
 #include "browser/webbrowser.h"
 #include "export/colortext.h"
@@ -66,7 +67,7 @@ void TForm1::ConvertirFavoris()
     std::vector<PageCategory> categories;
     categories.reserve(categories_.size());
     for (const CategoryControls &category : categories_)
-        categories.push_back({category.button->text(), category.list->addresses().items()});
+        categories.push_back({captionOf(category.button), category.list->addresses().items()});
     pageBuffer_.push_back([title = ui_->Edit1->text(), color = ui_->color->text(),
                            categories = std::move(categories)](const PageLineSink &line) {
         writeCategoriesPage(title, color, categories, line);

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/buttoncaption.h"
 #include "app/colorswatch.h"
 #include "platform/error.h"
 #include "storage/cp1252.h"
@@ -77,8 +78,8 @@ void TForm1::LireReglages()
     ui_->Panel1->setColorValue(settings.swatchColor);
     ui_->editperso1->setText(settings.perso1Edit);
     ui_->editperso2->setText(settings.perso2Edit);
-    ui_->BtnPer1->setText(settings.perso1Title);
-    ui_->BtnPer2->setText(settings.perso2Title);
+    setCaption(ui_->BtnPer1, settings.perso1Title);
+    setCaption(ui_->BtnPer2, settings.perso2Title);
 }
 
 void TForm1::EcrireReglages()
@@ -100,8 +101,8 @@ void TForm1::EcrireReglages()
     settings.swatchColor = ui_->Panel1->colorValue();
     settings.perso1Edit = ui_->editperso1->text();
     settings.perso2Edit = ui_->editperso2->text();
-    settings.perso1Title = ui_->BtnPer1->text();
-    settings.perso2Title = ui_->BtnPer2->text();
+    settings.perso1Title = captionOf(ui_->BtnPer1);
+    settings.perso2Title = captionOf(ui_->BtnPer2);
     writeSettings(file, settings);
     if (replaceFile(path, file.toBytes()) != ReplaceResult::Replaced)
         throw Error::cannotWrite(path);

@@ -1,6 +1,7 @@
 #include "platform/qtdialogs.h"
 
 #include "platform/displaytext.h"
+#include "platform/messagebox.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -56,21 +57,23 @@ QtDialogs::QtDialogs(QString applicationTitle, QWidget *parent)
 
 void QtDialogs::showMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title_, displayText(text), QMessageBox::Ok, parent_);
+    MessageBox box(title_, displayText(text), parent_);
     box.exec();
 }
 
 void QtDialogs::showMessagePos(const QString &text, QPoint topLeft)
 {
-    QMessageBox box(QMessageBox::NoIcon, title_, displayText(text), QMessageBox::Ok, parent_);
-    box.move(topLeft);
+    MessageBox box(title_, displayText(text), parent_);
+    box.placeFrameAt(topLeft);
     box.exec();
 }
 
+// Message texts may hold what came from a file or a web page: never rich text.
 bool QtDialogs::confirm(const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"), displayText(text),
                     QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -82,6 +85,7 @@ bool QtDialogs::confirm(const QString &text)
 void QtDialogs::showError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -5,7 +5,7 @@
 namespace lantrove {
 
 // Shows every tooltip of the application as the program writes its texts:
-// a CR breaks the line and the text ends at its first "|".
+// a CR breaks the line, the text ends at its first "|", and it is plain text.
 class TooltipFilter : public QObject {
     Q_OBJECT
 

@@ -177,9 +177,14 @@ qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 f
     return parseInteger(*text).value_or(fallback);
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+// A line break inside a value would leave its tail in the file as a stray
+// line, or as a section or key of its own: each one is written as a blank.
+void IniFile::writeString(const QString &givenSection, const QString &givenKey,
+                          const QString &value)
 {
-    const QString line = key + u'=' + value;
+    const QString section = onOneLine(givenSection);
+    const QString key = onOneLine(givenKey);
+    const QString line = key + u'=' + onOneLine(value);
     const Place place = locate(lines_, section, key);
     if (place.key) {
         lines_[*place.key].text = line;

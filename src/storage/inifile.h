@@ -34,7 +34,8 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 fallback) const;
 
     // Sets "key=value" in the section, replacing the key's line or adding it
-    // at the end of the section; a missing section is added at the end.
+    // at the end of the section; a missing section is added at the end. Each
+    // line break in the names or the value is written as one blank.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
 

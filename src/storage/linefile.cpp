@@ -10,6 +10,23 @@
 
 namespace lantrove {
 
+QString onOneLine(QStringView text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        line += u' ';
+    }
+    return line;
+}
+
 QStringList splitLines(QByteArrayView bytes)
 {
     // Each line is decoded straight from the input: no decoded copy of the

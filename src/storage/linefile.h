@@ -40,6 +40,10 @@ void forEachLine(QByteArrayView bytes, Visit visit)
 void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayView line)> &visit,
                        qsizetype pieceSize = 256 * 1024);
 
+// The text on one line: each line break (CR LF, a lone CR, a lone LF)
+// becomes one blank. Nothing else changes.
+QString onOneLine(QStringView text);
+
 // Splits Windows-1252 text into lines. A line ends at CR LF, a lone CR or a
 // lone LF; a last line without an end is still a line; a line end at the very
 // end starts no further line. Empty input gives no line.

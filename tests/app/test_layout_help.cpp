@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace lantrove;
 
@@ -64,6 +65,28 @@ TEST_F(Layouts, StartFullAndNormalSetEveryValueOnEveryPage)
     EXPECT_EQ(geometryOf("WebBrowser1").height(), 325);
     EXPECT_EQ(geometryOf("PageControl1").height(), 433);
     EXPECT_EQ(geometryOf("PageControl2").height(), 385);
+}
+
+TEST_F(Layouts, TheLayoutFollowsTheStateAWindowManagerSets)
+{
+    showActive();
+    switchLayout();
+    // As a double-click on the title bar does.
+    window->windowHandle()->showNormal();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    expectLayout(&LayoutValue::normal);
+    EXPECT_EQ(window->minimumSize(), QSize(716, 467));
+    EXPECT_EQ(window->maximumSize(), QSize(716, 467));
+    EXPECT_EQ(window->size(), QSize(716, 467));
+
+    window->windowHandle()->showMaximized();
+    QTest::qWait(50);
+    expectLayout(&LayoutValue::full);
+    switchLayout();
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    expectLayout(&LayoutValue::normal);
+    EXPECT_EQ(window->size(), QSize(716, 467));
 }
 
 TEST_F(Layouts, EnteringTheBrowserPageSetsItsFullGeometryAgainOnlyWhenMaximised)

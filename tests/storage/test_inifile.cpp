@@ -323,6 +323,8 @@ TEST(IniWrite, ValuesComeBackAsAReadTakesThem)
         {"Windows-1252 letters", "\u00E9t\u00E9 \u20AC \u0153", "\u00E9t\u00E9 \u20AC \u0153"},
         {"no Windows-1252 form", "\u4E2D", "?"},
         {"over-long", QString(3000, u'w'), QString(IniFile::kMaxValueLength, u'w')},
+        {"each line break a blank", "a\r\nb\rc\nd\n\re", "a b c d  e"},
+        {"line breaks at the ends are blanks, then trimmed", "\r\ntitre\n", "titre"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +342,27 @@ TEST(IniWrite, ValuesComeBackAsAReadTakesThem)
         EXPECT_EQ(IniFile::fromBytes(file.toBytes()).readInteger("General", "Couleur Visuelle", 7),
                   colour);
     }
+}
+
+TEST(IniWrite, ALineBreakInAValueNeverLeavesItsLine)
+{
+    // Pasted lines that look like a section or a key change nothing else.
+    const QByteArray before = "[General]\r\nTitre Page Html=old\r\n[Favoris]\r\nRubrique Perso1=Jeux\r\n";
+    IniFile file = IniFile::fromBytes(before);
+    file.writeString("General", "Titre Page Html", "Mes liens\r\n[Favoris]\nRubrique Perso1=pirate\rfin");
+    file.writeString("Autre\nx=1", "cl\r\u00E9", "v\n");
+    EXPECT_EQ(file.toBytes(),
+              QByteArray("[General]\r\n"
+                         "Titre Page Html=Mes liens [Favoris] Rubrique Perso1=pirate fin\r\n"
+                         "[Favoris]\r\n"
+                         "Rubrique Perso1=Jeux\r\n"
+                         "[Autre x=1]\r\n"
+                         "cl \xE9=v \r\n"));
+    const IniFile reread = IniFile::fromBytes(file.toBytes());
+    EXPECT_EQ(reread.value("Favoris", "Rubrique Perso1"), "Jeux");
+    // Written again, the value takes its own line once more.
+    file.writeString("Autre\nx=1", "cl\r\u00E9", "w");
+    EXPECT_EQ(file.toBytes().count("cl \xE9="), 1);
 }
 
 } // namespace
