@@ -169,12 +169,14 @@ QStringList addressesFromDrop(const QMimeData &data)
         if (QStringList addresses = addressesFromUriList(data.data(kUriList)); !addresses.isEmpty())
             return addresses;
     }
+    // Qt on X11 shows text/x-moz-url as text/uri-list (with its first link
+    // only): this is for the platforms that pass it on as it is.
     if (data.hasFormat(kMozUrl)) {
         if (QStringList addresses = addressesFromMozUrl(data.data(kMozUrl)); !addresses.isEmpty())
             return addresses;
     }
-    // Qt makes a text out of the links when there is no text: only a text
-    // of the program's own counts.
+    // Qt's text() falls back on the links of a drop without text; only a
+    // text that the drop itself carries counts here.
     const QStringList formats = data.formats();
     const bool hasText = std::any_of(formats.cbegin(), formats.cend(), [](const QString &format) {
         return format.startsWith(QLatin1StringView("text/plain"));

@@ -10,7 +10,7 @@
 set -euo pipefail
 program=$1
 source_helper=$2
-source "$(dirname "$0")/xsession.sh" 260 299 iconv
+source "$(dirname "$0")/xsession.sh" 300 339 setpriv dbus-launch
 
 copy_a=""
 source_pid=""
