@@ -163,10 +163,11 @@ xdotool key ctrl+a ctrl+c; sleep 0.3
 [[ $(clipboard) == 'http://boite.example/' ]] || fail "the address box shows '$(clipboard)'"
 xdotool mousemove $((bx + 46)) $((by + 44)) click 1; sleep 0.5
 
-# A link of a page in each real browser, run as a user would: an
-# unprivileged user with a session bus and a normal profile of its own.
-# Firefox files its link in the shown category, Chromium on the button of
-# "Musique". A browser that is not installed is left out.
+# A link of a page, and the address bar's icon, in each real browser, run as
+# a user would: an unprivileged user with a session bus and a normal profile
+# of its own. Firefox files its link in the shown category, Chromium on the
+# button of "Musique"; both icons go to the capture list. A browser that is
+# not installed is left out.
 mkdir "$work/home"
 for name in firefox-esr chromium; do
   printf '<html><body style="font-size:40px"><a href="http://%s.example/page?x=1&y=2">Un lien</a></body></html>' \
@@ -177,34 +178,43 @@ as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/h
 eval "$(as_user dbus-launch --sh-syntax)"
 user_bus=$DBUS_SESSION_BUS_PID
 
-# Drags the link of the browser's page (at LINK_X LINK_Y in its window) to a
-# point of the screen. Usage: drag_link_from BROWSER WINDOW_NAME LINK_X LINK_Y TO_X TO_Y
-drag_link_from() {
+# Shows the browser's page, then drags from points of its window to points
+# of the screen. Usage: drag_from_browser BROWSER WINDOW_NAME [FROM_X FROM_Y TO_X TO_Y]...
+drag_from_browser() {
   local window wx wy
   as_user setsid "$1" "file://$work/home/$1.html" >"$work/$1.log" 2>&1 &
   browser=$!
   window=$(wait_for "$2")
+  shift 2
   sleep 8
   # One that opens maximised is restored by a double-click on its title bar.
   read -r wx wy < <(origin "$window")
   if [[ $wx -lt 10 ]]; then xdotool mousemove 640 $((wy - 10)) click --repeat 2 --delay 100 1; sleep 1; fi
   xdotool windowsize "$window" 540 280; xdotool windowmove "$window" 725 0; sleep 1.5
   read -r wx wy < <(origin "$window")
-  drag $((wx + $3)) $((wy + $4)) "$5" "$6"
+  while (($# >= 4)); do
+    drag $((wx + $1)) $((wy + $2)) "$3" "$4"
+    shift 4
+  done
   stop_browser
 }
 
 from_firefox=""
+from_chromium=""
+icons=""
 if command -v firefox-esr >/dev/null; then
-  drag_link_from firefox-esr 'Mozilla Firefox' 60 118 $((bx + 590)) $((by + 220))
+  drag_from_browser firefox-esr 'Mozilla Firefox' 60 118 $((bx + 590)) $((by + 220)) \
+    141 64 $((bx + 228)) $((by + 320))
   from_firefox='F3!http://firefox-esr.example/page?x=1&y=2\r\n'
+  icons+="file://$work/home/firefox-esr.html\r\n"
 else
   echo "note: firefox-esr is not installed, no drag from it"
 fi
-from_chromium=""
 if command -v chromium >/dev/null; then
-  drag_link_from chromium 'Chromium' 60 152 $((bx + 668)) $((by + 15))
+  drag_from_browser chromium 'Chromium' 60 152 $((bx + 668)) $((by + 15)) \
+    195 63 $((bx + 228)) $((by + 320))
   from_chromium='F1!http://chromium.example/page?x=1&y=2\r\n'
+  icons+="file://$work/home/chromium.html\r\n"
 else
   echo "note: chromium is not installed, no drag from it"
 fi
@@ -238,7 +248,10 @@ close_copy "$a" "$copy_a"
   printf '%b' "$from_firefox"
   printf 'F3!http://copie-a.example/\r\n'
 } >"$work/b/favoris.expected"
-printf 'http://capture.example/\r\nhttp://liste.example/1\r\nfile:///tmp/Mes%%20notes.txt\r\n' >"$work/b/Urlcapture.expected"
+{
+  printf 'http://capture.example/\r\nhttp://liste.example/1\r\nfile:///tmp/Mes%%20notes.txt\r\n'
+  printf '%b' "$icons"
+} >"$work/b/Urlcapture.expected"
 for pair in "b/favoris.fvx b/favoris.expected" "b/Urlcapture.txt b/Urlcapture.expected" \
             "a/favoris.fvx a/favoris.before" "a/Urlcapture.txt a/Urlcapture.before"; do
   read -r actual expected <<<"$pair"
