@@ -29,10 +29,13 @@ qsizetype utf8Length(QStringView text)
     return bytes;
 }
 
+// A control character other than tab, or a line or paragraph separator (a
+// line end of plain text, which a link or a title line may hold).
 bool holdsControlCharacter(QStringView text)
 {
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+        if ((c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             return true;
     }
     return false;

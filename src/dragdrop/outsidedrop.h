@@ -14,9 +14,10 @@ namespace lantrove {
 // plain text.
 //
 // Each address is one line without its surrounding blanks. A line gives
-// nothing when it is empty, holds a control character other than tab, or is
-// longer than kMaxDroppedLineBytes in UTF-8: such a line is no address, and
-// its text would only clutter the lists.
+// nothing when it is empty, holds a control character other than tab (or a
+// Unicode line or paragraph separator), or is longer than
+// kMaxDroppedLineBytes in UTF-8: such a line is no address, and its text
+// would only clutter the lists.
 inline constexpr qsizetype kMaxDroppedLineBytes = 64 * 1024;
 
 // text/uri-list: one address per line, lines ending at CR LF (or a lone CR

@@ -50,6 +50,8 @@ TEST(OutsideDrop, UriListsGiveTheirAddressesAsWritten)
         {"a trailing NUL", QByteArray("http://a.example/\r\n\0", 20), {"http://a.example/"}},
         {"a line with a control character", "http://a.example/\x01x\r\nhttp://c.example/\r\n",
          {"http://c.example/"}},
+        {"a line with a line separator", "http://a.example/\xE2\x80\xA8x\r\nhttp://c.example/\r\n",
+         {"http://c.example/"}},
         {"comments only", "# nothing\r\n", {}},
         {"nothing", "", {}},
     };
@@ -73,6 +75,9 @@ TEST(OutsideDrop, MozUrlsGiveEveryOtherLineInAnyOfTheirEncodings)
         {"a title with other line ends keeps the pairs",
          utf16(QStringLiteral("http://a.example/\nA\rB\u2028C\r\nhttp://b.example/\nB"), QSysInfo::LittleEndian),
          both},
+        {"an address with a paragraph separator gives nothing",
+         utf16(QStringLiteral("http://a\u2029.example/\nA\nhttp://b.example/\nB"), QSysInfo::LittleEndian),
+         {"http://b.example/"}},
         {"an address beyond ASCII",
          utf16(QStringLiteral("http://déjà.example/\nDéjà"), QSysInfo::LittleEndian),
          {QStringLiteral("http://déjà.example/")}},
