@@ -65,6 +65,14 @@ public:
     void Edit3DragDrop(const QString &source);
     void CopieUrlclipboard();
 
+    // Drops from other programs (mainwindow_outsidedrops.cpp), each with the
+    // addresses the drop carries, in their order.
+    void ListBox1OutsideDrop(const QStringList &addresses);
+    void ListCategorieOutsideDrop(int row, const QStringList &addresses);
+    void BtnCategorieOutsideDrop(int row, const QStringList &addresses);
+    void Edit3OutsideDrop(const QStringList &addresses);
+    void ComboBoxUrlOutsideDrop(const QStringList &addresses);
+
     // The categories (mainwindow_categories.cpp). Each family of ten handlers
     // is one handler taking the category's row of the category table.
     void BtnCategorieClick(int row);
@@ -149,6 +157,9 @@ private:
     void showNormalLayout();
     void wireCapturePage();
     void wireBrowserPage();
+    void wireOutsideDrops();
+    // The green box shows the start of a long text; the clipboard gets it whole.
+    void setGreenBoxText(const QString &text);
 
     // Makes a control a drop target whose drop handler runs through the guard.
     void takeDrops(QWidget *target, std::function<bool(const QString &source)> accept,
@@ -166,6 +177,7 @@ private:
     FileDialogRequest openDialog1_; // keeps the last chosen file and filter
     std::array<CategoryControls, kCategoryCount> categories_;
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
+    QString greenBoxText_; // the green box's whole text
     bool centred_ = false;
     std::optional<QRect> normalGeometry_; // where the normal layout stood
     bool maximisedByHand_ = false;

@@ -3,7 +3,11 @@
 #include "app/addresslistview.h"
 #include "dragdrop/droprules.h"
 #include "dragdrop/widgets/dragdrop.h"
+#include "platform/displaytext.h"
 #include "ui_mainwindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace lantrove {
 
@@ -44,16 +48,25 @@ bool TForm1::Edit3DragOver(const QString &)
 void TForm1::Edit3DragDrop(const QString &source)
 {
     if (isCaptureList(source))
-        ui_->Edit3->setText(ui_->ListBox1->addresses().at(ui_->ListBox1->itemIndex()));
+        setGreenBoxText(ui_->ListBox1->addresses().at(ui_->ListBox1->itemIndex()));
     CopieUrlclipboard();
 }
 
-// The whole text goes to the clipboard through a selection, as a copy from
-// the box would; an empty box copies nothing.
+// The whole text goes to the clipboard, shown selected as a copy from the
+// box would; an empty box copies nothing. The box itself holds no more than
+// its length limit, so the text comes from beside it.
 void TForm1::CopieUrlclipboard()
 {
     ui_->Edit3->selectAll();
-    ui_->Edit3->copy();
+    if (!greenBoxText_.isEmpty())
+        QGuiApplication::clipboard()->setText(greenBoxText_);
+}
+
+// Laying out megabytes in the box would hold the window: it shows the start.
+void TForm1::setGreenBoxText(const QString &text)
+{
+    greenBoxText_ = text;
+    ui_->Edit3->setText(leftWhole(text, kMaxShownLength));
 }
 
 } // namespace lantrove

@@ -19,7 +19,9 @@ read -r x y < <(origin "$window")
 
 drag_first_capture_to_category "$x" "$y"
 
-xdotool key --window "$window" alt+F4
+# Closed as a user does, through the window manager: a key sent to the
+# window itself is at times refused by the X server right after a drag.
+xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 
 printf 'F3!http://deja.example/\r\nF3!http://glisse.example/page\r\n' > "$work/expected"

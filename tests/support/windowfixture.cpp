@@ -2,12 +2,48 @@
 
 #include "dragdrop/widgets/dragdrop.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDropEvent>
-#include <QLineEdit>
+#include <QScopeGuard>
 
 namespace lantrove::testing {
+
+namespace {
+
+// The widget that the window hands a drag at this point to: the innermost
+// one there that takes drops. (A widget that was never shown is no one's
+// child here: the control itself gets the drag.)
+QWidget *dropReceiver(QWidget *target, QPoint at)
+{
+    QWidget *receiver = target->childAt(at);
+    while (receiver && receiver != target && !receiver->acceptDrops())
+        receiver = receiver->parentWidget();
+    return receiver ? receiver : target;
+}
+
+// Enter, move and drop, as a drag of the mouse delivers them.
+Qt::DropAction sendDrag(QWidget *target, const QMimeData &data, QObject *source,
+                        Qt::DropActions actions, std::optional<QPoint> at)
+{
+    const QPoint point = at.value_or(target->rect().center());
+    QWidget *receiver = dropReceiver(target, point);
+    const QPoint local = receiver->mapFrom(target, point);
+    setDragSourceForTests(source);
+    const auto noSource = qScopeGuard([] { setDragSourceForTests(nullptr); });
+
+    QDragEnterEvent enter(local, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(local, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
+    if (!move.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(QPointF(local), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+} // namespace
 
 void WindowFixture::startWith(const QByteArray &favorites, const QByteArray &captures,
                               std::optional<QByteArray> settings)
@@ -19,25 +55,21 @@ void WindowFixture::startWith(const QByteArray &favorites, const QByteArray &cap
     start();
 }
 
-bool WindowFixture::dropOn(QWidget *target, const QString &source)
+bool WindowFixture::dropOn(QWidget *target, const QString &source, std::optional<QPoint> at)
 {
-    QWidget *receiver = target;
-    if (auto *view = qobject_cast<QAbstractItemView *>(target))
-        receiver = view->viewport();
-    else if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->lineEdit())
-        receiver = combo->lineEdit();
-
+    QWidget *control = window->findChild<QWidget *>(source);
+    EXPECT_NE(control, nullptr) << source.toStdString();
+    // A drop of the program's own acts on the control; the text that other
+    // programs get must not count.
     QMimeData data;
-    data.setData(QString::fromLatin1(kDragSourceMimeType), source.toUtf8());
-    const QPointF at = QPointF(receiver->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(receiver, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(receiver, &drop);
-    return drop.isAccepted();
+    data.setText(QStringLiteral("http://the-drag-text.example/"));
+    return sendDrag(target, data, control, Qt::CopyAction | Qt::MoveAction, at) != Qt::IgnoreAction;
+}
+
+Qt::DropAction WindowFixture::dropFromOutside(QWidget *target, const QMimeData &data,
+                                              std::optional<QPoint> at, QObject *inProcessSource)
+{
+    return sendDrag(target, data, inProcessSource, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, at);
 }
 
 } // namespace lantrove::testing

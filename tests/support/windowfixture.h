@@ -44,9 +44,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    // Drops a drag that names its source on a control, as a real drag would.
-    // Returns whether the target took the drop.
-    bool dropOn(QWidget *target, const QString &source);
+    // Drops a drag of the program's own, from the control of that name, on a
+    // control (at its centre, or at a point of it). Returns whether the
+    // target took the drop.
+    bool dropOn(QWidget *target, const QString &source, std::optional<QPoint> at = {});
+
+    // Drops the data of another program on a control; inProcessSource, when
+    // given, is a widget of this process that is no drag source of the
+    // program (a web page, an edit's selected text). Returns the action the
+    // target took, Qt::IgnoreAction when it refused the drop.
+    Qt::DropAction dropFromOutside(QWidget *target, const QMimeData &data, std::optional<QPoint> at = {},
+                                   QObject *inProcessSource = nullptr);
 
     TempProgramFolder folder;
     ScriptedDialogs dialogs;

@@ -1,5 +1,7 @@
 #include "dragdrop/widgets/dragdrop.h"
 
+#include "dragdrop/outsidedrop.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDrag>
@@ -7,15 +9,16 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace lantrove {
 
 namespace {
 
-const QString kDragSourceFormat = QString::fromLatin1(kDragSourceMimeType);
+QPointer<QObject> dragSourceForTests;
 
-// Item views and combo boxes get their mouse and drop events on an inner
-// widget.
+// Item views and combo boxes get their mouse events, and most of their drop
+// events, on an inner widget.
 QWidget *eventReceiver(QWidget *control)
 {
     if (auto *view = qobject_cast<QAbstractItemView *>(control))
@@ -33,6 +36,8 @@ public:
         : QObject(control), control_(control), start_(start)
     {
     }
+
+    void setText(std::function<QString()> text) { text_ = std::move(text); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -73,28 +78,64 @@ protected:
     }
 
 private:
+    // Drops in this program act on the control itself; the text is for the
+    // others.
     void startDrag()
     {
         auto *drag = new QDrag(control_);
         auto *data = new QMimeData;
-        data->setData(kDragSourceFormat, control_->objectName().toUtf8());
+        if (const QString text = text_ ? text_() : QString(); !text.isEmpty())
+            data->setText(text);
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
 
     QWidget *control_;
     DragStart start_;
+    std::function<QString()> text_;
     QPoint pressedAt_;
     bool pressed_ = false;
 };
 
+// The filter of the given kind that a control owns, if any.
+template <typename Filter>
+Filter *filterOf(const QObject *control)
+{
+    for (QObject *child : control->children()) {
+        if (auto *filter = dynamic_cast<Filter *>(child))
+            return filter;
+    }
+    return nullptr;
+}
+
+// The program's drag source that the drop comes from, or nullptr for an
+// outside drop.
+QWidget *ownDragSource(const QDropEvent *event)
+{
+    QObject *source = event->source();
+    if (!source)
+        source = dragSourceForTests;
+    auto *control = qobject_cast<QWidget *>(source);
+    return control && filterOf<DragSourceFilter>(control) ? control : nullptr;
+}
+
+// Another program keeps what it gave: a copy where it offers one.
+void acceptAsCopy(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    event->accept();
+}
+
 class DropTargetFilter : public QObject {
 public:
-    DropTargetFilter(QWidget *control, std::function<bool(const QString &)> accept,
-                     std::function<void(const QString &)> drop)
-        : QObject(control), accept_(std::move(accept)), drop_(std::move(drop))
-    {
-    }
+    using QObject::QObject;
+
+    std::function<bool(const QString &)> accept;
+    std::function<void(const QString &)> drop;
+    std::function<void(const QStringList &)> dropOutside;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -103,21 +144,42 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (acceptedSource(drag->mimeData()).isEmpty())
-                drag->ignore();
+            if (QWidget *source = ownDragSource(drag)) {
+                if (accept && accept(source->objectName()))
+                    drag->acceptProposedAction();
+                else
+                    drag->ignore();
+                return true;
+            }
+            // Reading another program's data may be slow: once per entry.
+            if (event->type() == QEvent::DragEnter)
+                outsideTaken_ = dropOutside && !addressesFromDrop(*drag->mimeData()).isEmpty();
+            if (outsideTaken_)
+                acceptAsCopy(drag);
             else
-                drag->acceptProposedAction();
+                drag->ignore();
             return true;
         }
         case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            const QString source = acceptedSource(drop->mimeData());
-            if (source.isEmpty()) {
-                drop->ignore();
+            auto *dropped = static_cast<QDropEvent *>(event);
+            if (QWidget *source = ownDragSource(dropped)) {
+                const QString name = source->objectName();
+                if (!accept || !accept(name)) {
+                    dropped->ignore();
+                    return true;
+                }
+                dropped->acceptProposedAction();
+                drop(name);
                 return true;
             }
-            drop->acceptProposedAction();
-            drop_(source);
+            const QStringList addresses =
+                dropOutside ? addressesFromDrop(*dropped->mimeData()) : QStringList();
+            if (addresses.isEmpty()) {
+                dropped->ignore();
+                return true;
+            }
+            acceptAsCopy(dropped);
+            dropOutside(addresses);
             return true;
         }
         default:
@@ -126,16 +188,27 @@ protected:
     }
 
 private:
-    // The dragging control's name when this target takes its drop, else empty.
-    QString acceptedSource(const QMimeData *data) const
-    {
-        const QString source = dragSourceName(data);
-        return !source.isEmpty() && accept_(source) ? source : QString();
-    }
-
-    std::function<bool(const QString &)> accept_;
-    std::function<void(const QString &)> drop_;
+    bool outsideTaken_ = false;
 };
+
+// The control's drop filter, made at first use. It watches the control and
+// its inner receiver: the parts of the control that take no drops of their
+// own (a combo box's arrow, a list's frame and scroll bars) hand their drops
+// to the control itself.
+DropTargetFilter *dropTargetFilterOf(QWidget *control)
+{
+    if (auto *filter = filterOf<DropTargetFilter>(control))
+        return filter;
+    auto *filter = new DropTargetFilter(control);
+    QWidget *inner = eventReceiver(control);
+    for (QWidget *receiver : {control, inner}) {
+        receiver->setAcceptDrops(true);
+        receiver->installEventFilter(filter);
+        if (inner == control)
+            break;
+    }
+    return filter;
+}
 
 } // namespace
 
@@ -144,20 +217,28 @@ void makeDragSource(QWidget *control, DragStart start)
     eventReceiver(control)->installEventFilter(new DragSourceFilter(control, start));
 }
 
+void setDragText(QWidget *control, std::function<QString()> text)
+{
+    if (DragSourceFilter *filter = filterOf<DragSourceFilter>(control))
+        filter->setText(std::move(text));
+}
+
 void makeDropTarget(QWidget *control, std::function<bool(const QString &)> accept,
                     std::function<void(const QString &)> drop)
 {
-    QWidget *receiver = eventReceiver(control);
-    control->setAcceptDrops(true);
-    receiver->setAcceptDrops(true);
-    receiver->installEventFilter(new DropTargetFilter(control, std::move(accept), std::move(drop)));
+    DropTargetFilter *filter = dropTargetFilterOf(control);
+    filter->accept = std::move(accept);
+    filter->drop = std::move(drop);
 }
 
-QString dragSourceName(const QMimeData *data)
+void takeOutsideDrops(QWidget *control, std::function<void(const QStringList &)> drop)
 {
-    if (!data || !data->hasFormat(kDragSourceFormat))
-        return {};
-    return QString::fromUtf8(data->data(kDragSourceFormat));
+    dropTargetFilterOf(control)->dropOutside = std::move(drop);
+}
+
+void setDragSourceForTests(QObject *source)
+{
+    dragSourceForTests = source;
 }
 
 } // namespace lantrove

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-class QMimeData;
+class QObject;
 class QWidget;
 
 namespace lantrove {
 
-// Drags carry the source control's object name, so that a drop knows where
-// the address comes from (and a test can send a drop without a mouse).
-inline constexpr const char *kDragSourceMimeType = "application/x-lantrove-drag-source";
+// A drop is the program's own when its drag began on one of the program's
+// drag sources in this very process: the handler then gets that control's
+// object name and acts on the control itself. Every other drop (another
+// program, another copy of this one, a link of the built-in browser's page)
+// is an outside drop: only the addresses its data carries count.
 
 enum class DragStart {
     AfterMove, // a press selects, the drag begins once the mouse moved 5 pixels
@@ -22,12 +25,22 @@ inline constexpr int kDragThreshold = 5;
 // Makes a control start drags of itself with the mouse.
 void makeDragSource(QWidget *control, DragStart start);
 
-// Makes a control a drop target: accept says whether a drag from the named
-// source may be dropped (the pointer shows it), drop handles the drop.
+// What a drag of the control gives other programs, as plain text, read when
+// the drag begins; an empty text gives nothing.
+void setDragText(QWidget *control, std::function<QString()> text);
+
+// Makes a control take the program's own drops: accept says whether a drag
+// from the named source may be dropped (the pointer shows it), drop handles
+// the drop. The whole control takes drops, its inner parts included.
 void makeDropTarget(QWidget *control, std::function<bool(const QString &source)> accept,
                     std::function<void(const QString &source)> drop);
 
-// The source named by a drag's data, or an empty text when it is not ours.
-QString dragSourceName(const QMimeData *data);
+// Makes a control take outside drops that carry addresses; drop gets them,
+// never none. A control without it refuses outside drops.
+void takeOutsideDrops(QWidget *control, std::function<void(const QStringList &addresses)> drop);
+
+// Qt names a drop's source only while its own drag runs. Tests that send
+// drop events without a drag name the source here, nullptr for none.
+void setDragSourceForTests(QObject *source);
 
 } // namespace lantrove

@@ -1,0 +1,152 @@
+#include "dragdrop/outsidedrop.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace lantrove;
+
+namespace {
+
+struct Case {
+    const char *what;
+    QByteArray bytes;
+    QStringList expected;
+};
+
+QByteArray utf16(const QString &text, QSysInfo::Endian order, bool mark = false)
+{
+    QByteArray bytes;
+    if (mark)
+        bytes += order == QSysInfo::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        bytes += order == QSysInfo::LittleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                                 : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
+QString repeated(const QString &piece, int times)
+{
+    return piece.repeated(times);
+}
+
+} // namespace
+
+TEST(OutsideDrop, UriListsGiveTheirAddressesAsWritten)
+{
+    const Case cases[] = {
+        {"two links, CR LF", "http://a.example/\r\nhttp://b.example/x?y=1\r\n",
+         {"http://a.example/", "http://b.example/x?y=1"}},
+        {"comments are left out", "# from a browser\r\nhttp://a.example/\r\n#http://hidden.example/\r\n",
+         {"http://a.example/"}},
+        {"lone LF and lone CR end lines too", "http://a.example/\nhttp://b.example/\rhttp://c.example/",
+         {"http://a.example/", "http://b.example/", "http://c.example/"}},
+        {"a file keeps its file address", "file:///home/u/Mes%20documents/r%C3%A9sum%C3%A9.pdf\r\n",
+         {"file:///home/u/Mes%20documents/r%C3%A9sum%C3%A9.pdf"}},
+        {"blanks around and empty lines", "\r\n  http://a.example/ \t\r\n\r\n", {"http://a.example/"}},
+        {"UTF-8 beyond ASCII", "http://d\xC3\xA9j\xC3\xA0.example/\r\n", {QStringLiteral("http://déjà.example/")}},
+        {"a trailing NUL", QByteArray("http://a.example/\r\n\0", 20), {"http://a.example/"}},
+        {"a line with a control character", "http://a.example/\x01x\r\nhttp://c.example/\r\n",
+         {"http://c.example/"}},
+        {"a line with a line separator", "http://a.example/\xE2\x80\xA8x\r\nhttp://c.example/\r\n",
+         {"http://c.example/"}},
+        {"comments only", "# nothing\r\n", {}},
+        {"nothing", "", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(addressesFromUriList(c.bytes), c.expected) << c.what;
+}
+
+TEST(OutsideDrop, MozUrlsGiveEveryOtherLineInAnyOfTheirEncodings)
+{
+    const QString pairs = QStringLiteral("http://a.example/\nPage A\nhttp://b.example/\nPage B");
+    const QStringList both{"http://a.example/", "http://b.example/"};
+    const Case cases[] = {
+        {"UTF-16 little-endian, no mark", utf16(pairs, QSysInfo::LittleEndian), both},
+        {"UTF-16 little-endian, marked", utf16(pairs, QSysInfo::LittleEndian, true), both},
+        {"UTF-16 big-endian, no mark", utf16(pairs, QSysInfo::BigEndian), both},
+        {"UTF-16 big-endian, marked", utf16(pairs, QSysInfo::BigEndian, true), both},
+        {"UTF-8, as converted by the toolkit", pairs.toUtf8(), both},
+        {"NULs at the end", utf16(pairs + QChar(u'\0'), QSysInfo::LittleEndian), both},
+        {"an empty title keeps the pairs", utf16("http://a.example/\n\nhttp://b.example/\n", QSysInfo::LittleEndian),
+         both},
+        {"a title with other line ends keeps the pairs",
+         utf16(QStringLiteral("http://a.example/\nA\rB\u2028C\r\nhttp://b.example/\nB"), QSysInfo::LittleEndian),
+         both},
+        {"an address with a paragraph separator gives nothing",
+         utf16(QStringLiteral("http://a\u2029.example/\nA\nhttp://b.example/\nB"), QSysInfo::LittleEndian),
+         {"http://b.example/"}},
+        {"an address beyond ASCII",
+         utf16(QStringLiteral("http://déjà.example/\nDéjà"), QSysInfo::LittleEndian),
+         {QStringLiteral("http://déjà.example/")}},
+        {"a title alone", utf16("\nOnly a title", QSysInfo::LittleEndian), {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(addressesFromMozUrl(c.bytes), c.expected) << c.what;
+}
+
+TEST(OutsideDrop, PlainTextGivesItsUsableLines)
+{
+    const QString limit = repeated("a", int(kMaxDroppedLineBytes));
+    const struct {
+        const char *what;
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {"blanks and empty lines dropped", QStringLiteral("  http://a.example/  \n\n \t\nhttp://b.example/\t\r\n"),
+         {"http://a.example/", "http://b.example/"}},
+        {"every kind of line end", QStringLiteral("a\rb\r\nc\vd\fe\u0085f\u2028g\u2029h\ni"),
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+        {"CR LF is one line end", QStringLiteral("a\r\n\r\nb"), {"a", "b"}},
+        {"control characters but tab skip their line",
+         QStringLiteral("bell\a\nescape\x1b[0m\ndel\u007f\nc1\u0090\nnul") + QChar(u'\0') + QStringLiteral("x\nin\tside"),
+         {"in\tside"}},
+        {"a no-break space is a blank", QStringLiteral("\u00a0http://a.example/\u00a0"), {"http://a.example/"}},
+        {"a trailing NUL", QStringLiteral("http://a.example/") + QChar(u'\0'), {"http://a.example/"}},
+        {"64 KB is taken", limit, {limit}},
+        {"64 KB and blanks around is taken", "  " + limit + "\t", {limit}},
+        {"one byte more is skipped", limit + "a\nnext", {"next"}},
+        {"bytes count, not characters: 64 KB of é",
+         repeated(QStringLiteral("é"), int(kMaxDroppedLineBytes / 2)), {repeated(QStringLiteral("é"), int(kMaxDroppedLineBytes / 2))}},
+        {"bytes count, not characters: one byte more",
+         repeated(QStringLiteral("é"), int(kMaxDroppedLineBytes / 2)) + "a", {}},
+        {"a character beyond the basic plane is 4 bytes",
+         repeated(QStringLiteral("😀"), int(kMaxDroppedLineBytes / 4)) + "a", {}},
+        {"blanks only", QStringLiteral(" \n\t\r\n"), {}},
+        {"nothing", QString(), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(addressesFromText(c.text), c.expected) << c.what;
+}
+
+TEST(OutsideDrop, ADropGivesTheFirstFormatThatHoldsAnAddress)
+{
+    const auto drop = [](std::initializer_list<std::pair<const char *, QByteArray>> formats) {
+        auto data = std::make_unique<QMimeData>();
+        for (const auto &[format, bytes] : formats)
+            data->setData(QString::fromLatin1(format), bytes);
+        return addressesFromDrop(*data);
+    };
+    const QByteArray mozUrl = utf16("http://moz.example/\nTitle", QSysInfo::LittleEndian);
+
+    EXPECT_EQ(drop({{"text/uri-list", "http://list.example/\r\n"}, {"text/x-moz-url", mozUrl},
+                    {"text/plain", "http://text.example/"}}),
+              QStringList{"http://list.example/"});
+    EXPECT_EQ(drop({{"text/uri-list", "# nothing\r\n"}, {"text/x-moz-url", mozUrl},
+                    {"text/plain", "http://text.example/"}}),
+              QStringList{"http://moz.example/"});
+    EXPECT_EQ(drop({{"text/x-moz-url", utf16("\nTitle", QSysInfo::LittleEndian)},
+                    {"text/plain", "http://text.example/\nhttp://more.example/"}}),
+              (QStringList{"http://text.example/", "http://more.example/"}));
+    EXPECT_EQ(drop({{"text/uri-list", "# only a comment\r\n"}}), QStringList{});
+    EXPECT_EQ(drop({{"text/html", "<a href=\"http://a.example/\">a</a>"}}), QStringList{});
+    EXPECT_EQ(drop({{"text/plain", " \r\n"}}), QStringList{});
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Mes documents/été.txt")),
+                   QUrl(QStringLiteral("https://a.example/?q=1#top"))});
+    EXPECT_EQ(addressesFromDrop(files),
+              (QStringList{"file:///tmp/Mes%20documents/%C3%A9t%C3%A9.txt", "https://a.example/?q=1#top"}));
+}
