@@ -8,9 +8,11 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
-#include <functional>
 
 namespace lantrove {
 
@@ -65,6 +67,9 @@ private:
 
 void TForm1::wireBrowserPage()
 {
+    // A favourite of any length reaches the address box whole, not cut at
+    // the edit's usual 32,767 characters.
+    ui_->ComboBoxUrl->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     const std::pair<QAbstractButton *, void (TForm1::*)()> buttons[] = {
         {ui_->BtnValider, &TForm1::BtnValiderClick},
         {ui_->BtnParcourir, &TForm1::BtnParcourirClick},

@@ -118,7 +118,8 @@ TEST_F(OutsideDrops, TheGreenBoxPutsThemOnTheClipboardOnePerLine)
 {
     EXPECT_EQ(dropFromOutside(greenBox(), *links(kTwoLinks)), Qt::CopyAction);
     EXPECT_EQ(clipboard(), "http://x/2\nhttp://x/1");
-    EXPECT_EQ(greenBox()->text(), "http://x/2\nhttp://x/1");
+    // The box is one line: it shows them side by side.
+    EXPECT_EQ(greenBox()->text(), "http://x/2 http://x/1");
 
     // A click on the box copies them again.
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
@@ -260,4 +261,16 @@ TEST_F(OutsideDrops, TheGreenBoxCopiesAnAddressOfMegabytesWhole)
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
     EXPECT_TRUE(dropOn(greenBox(), QStringLiteral("Edit3")));
     EXPECT_TRUE(clipboard() == huge);
+}
+
+// The address box's edit, like the green box, would cut a text at 32,767
+// characters: a long favourite reaches it whole.
+TEST_F(OutsideDrops, ALongFavouriteReachesTheAddressBoxWhole)
+{
+    const QString address = QStringLiteral("http://long.example/") + QString(100000, u'a');
+    list(kDelp)->addresses().add(address);
+    list(kDelp)->setItemIndex(int(items(list(kDelp)).size()) - 1);
+    EXPECT_TRUE(dropOn(addressBox(), QStringLiteral("ListDelp")));
+    EXPECT_EQ(addressBox()->currentText(), address);
+    EXPECT_EQ(addressBox()->lineEdit()->text(), address);
 }

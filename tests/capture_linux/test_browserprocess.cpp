@@ -1,4 +1,5 @@
 #include "capture/linux/browserprocess.h"
+#include "capture/linux/browserfamily.h"
 
 #include <QDir>
 #include <QFile>

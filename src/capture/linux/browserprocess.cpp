@@ -10,17 +10,6 @@ namespace lantrove {
 
 namespace {
 
-struct FamilyProgram {
-    QStringView name;
-    BrowserFamily family;
-};
-constexpr FamilyProgram kBrowserPrograms[] = {
-    {u"chromium", BrowserFamily::chromium}, {u"chrome", BrowserFamily::chromium},
-    {u"msedge", BrowserFamily::chromium},   {u"brave", BrowserFamily::chromium},
-    {u"vivaldi-bin", BrowserFamily::chromium}, {u"firefox", BrowserFamily::firefox},
-    {u"firefox-esr", BrowserFamily::firefox}, {u"firefox-bin", BrowserFamily::firefox},
-};
-
 constexpr qint64 kMaxProcFile = 64 * 1024;
 
 QByteArray readSmall(const QString &path)
@@ -50,15 +39,6 @@ qint64 startTime(const QByteArray &stat)
 }
 
 } // namespace
-
-std::optional<BrowserFamily> browserFamilyOfProgram(const QString &fileName)
-{
-    for (const FamilyProgram &program : kBrowserPrograms) {
-        if (fileName == program.name)
-            return program.family;
-    }
-    return std::nullopt;
-}
 
 std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot)
 {

@@ -7,10 +7,6 @@
 
 namespace lantrove {
 
-// The family of a browser's program file name ("chromium", "chrome",
-// "firefox-esr", ...); none for other programs.
-std::optional<BrowserFamily> browserFamilyOfProgram(const QString &fileName);
-
 // Where no window of the browser can be seen (a Wayland desktop shows other
 // programs' windows to no one): the browser the user started last, among the
 // main processes of the user's running browsers. Its window has no known

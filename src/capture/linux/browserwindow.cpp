@@ -13,18 +13,6 @@ namespace lantrove {
 
 namespace {
 
-// Window class names; a custom profile folder may be appended to them
-// ("chromium (/home/me/profile)").
-struct FamilyClass {
-    QStringView prefix;
-    BrowserFamily family;
-};
-constexpr FamilyClass kBrowserClasses[] = {
-    {u"chromium", BrowserFamily::chromium},     {u"google-chrome", BrowserFamily::chromium},
-    {u"microsoft-edge", BrowserFamily::chromium}, {u"brave-browser", BrowserFamily::chromium},
-    {u"vivaldi", BrowserFamily::chromium},      {u"firefox", BrowserFamily::firefox},
-};
-
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -121,16 +109,6 @@ void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int 
 }
 
 } // namespace
-
-std::optional<BrowserFamily> browserFamilyOfClass(const QString &name)
-{
-    const QString lower = name.toLower();
-    for (const FamilyClass &browser : kBrowserClasses) {
-        if (lower.startsWith(browser.prefix))
-            return browser.family;
-    }
-    return std::nullopt;
-}
 
 std::optional<BrowserWindow> findBrowserWindow(Raise raise)
 {
