@@ -10,6 +10,7 @@
 set -euo pipefail
 program=$1
 browser=$2
+[[ ${AS_ROOT:-0} == 1 && $(id -u) != 0 ]] && { echo "SKIP: AS_ROOT=1 is for a run as root"; exit 77; }
 source "$(dirname "$0")/xsession.sh" 300 359 "$browser" dbus-launch
 
 chmod 755 "$work"
