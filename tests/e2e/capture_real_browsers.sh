@@ -82,8 +82,13 @@ capture() {
   sleep 0.3
   read -r x y < <(origin "$window")
   xdotool mousemove $((x + 224)) $((y + 68)); sleep 0.2; xdotool click 1
-  sleep "${CAPTURE_WAIT:-6}"
+  sleep "${CAPTURE_WAIT:-8}"
   expected+=("$1")
+  # A capture that reads nothing says so in a box titled with the program's name.
+  if xdotool search --onlyvisible --name '^Lantrove$' >/dev/null 2>&1; then
+    echo "FAIL: capture ${#expected[@]} (expected $1) showed a message instead"
+    exit 1
+  fi
   [[ -z ${SHOTS:-} ]] || import -window root "$SHOTS/capture-${#expected[@]}.png"
 }
 in_browser() { # WINDOW KEYS...
