@@ -67,6 +67,8 @@ browser_pid=$!
 # The browser's first window; a fresh profile may open a welcome tab beside
 # the page: the page's own tab is brought forward by its title.
 first=$(wait_for_long 'Page A, la première')
+# The user looks at the page a moment before the first capture.
+sleep 2
 
 (cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/app/Lantrove") >"$work/log" 2>&1 &
 app=$!

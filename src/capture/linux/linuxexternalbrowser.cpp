@@ -9,6 +9,9 @@
 #include "capture/sources/devtoolsendpoint.h"
 #include "capture/sources/firefoxpage.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace lantrove {
 
 namespace {
@@ -26,6 +29,19 @@ std::optional<BrowserWindow> findBrowser(Raise raise)
     return std::nullopt;
 }
 
+// A browser started a moment ago writes its first session file a few
+// seconds after its window shows: that file is waited for as a next write is.
+QString chromiumSessionFile(qint64 pid)
+{
+    const QDeadlineTimer deadline(kChromiumWriteDelay);
+    QString path = chromiumSessionFileOfProcess(pid);
+    while (path.isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        path = chromiumSessionFileOfProcess(pid);
+    }
+    return path;
+}
+
 PageReading chromiumPage(const BrowserWindow &window)
 {
     const std::vector<quint16> ports = devToolsPortsOfProcess(window.pid);
@@ -34,7 +50,7 @@ PageReading chromiumPage(const BrowserWindow &window)
             return PageReading::found(std::move(*page));
     }
     // Waits for the browser's next write where the file cannot tell yet.
-    return chromiumPageFromSessionFile(chromiumSessionFileOfProcess(window.pid), window.title);
+    return chromiumPageFromSessionFile(chromiumSessionFile(window.pid), window.title);
 }
 
 PageReading shownPage(const BrowserWindow &window)
