@@ -13,7 +13,14 @@ cleanup() {
   [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
   [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
   [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
+  # A browser that was just stopped may still be writing in its profile:
+  # tidying up never fails a test.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 1
+  done
+  true
 }
 trap cleanup EXIT
 
