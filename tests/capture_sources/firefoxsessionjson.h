@@ -22,6 +22,12 @@ struct SessionWindow {
     std::vector<SessionTab> closedTabs = {};
 };
 
+// The title of the Firefox window that shows the page.
+inline QString window(const ShownPage &page)
+{
+    return page.title + QStringLiteral(" \u2014 Mozilla Firefox");
+}
+
 // A JSON string as Firefox escapes it.
 inline QByteArray quoted(const QString &text)
 {

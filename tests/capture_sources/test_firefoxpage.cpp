@@ -23,11 +23,6 @@ const ShownPage kB{"file:///tmp/b.html", "Page B"};
 const ShownPage kOld{"file:///tmp/old.html", "Page ancienne"};
 const ShownPage kUntitled{"file:///tmp/u.html", "file:///tmp/u.html"};
 
-QString window(const ShownPage &page)
-{
-    return page.title + QStringLiteral(" \u2014 Mozilla Firefox");
-}
-
 // A profile folder with session files and a history of its own.
 class Profile {
 public:

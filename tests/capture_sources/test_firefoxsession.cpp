@@ -22,11 +22,6 @@ const ShownPage kOtherA{"file:///tmp/autre-a.html", "Page A"};
 const ShownPage kUntitled{"file:///tmp/sans-titre.html", "file:///tmp/sans-titre.html"};
 const ShownPage kNewTab{"about:newtab", "New Tab"};
 
-QString window(const ShownPage &page)
-{
-    return page.title + QStringLiteral(" \u2014 Mozilla Firefox");
-}
-
 PageReading found(const ShownPage &page)
 {
     return PageReading::found(page);

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <utility>
 
 namespace lantrove {
 
@@ -70,13 +71,17 @@ PageReading shownPage(const BrowserWindow &window)
 
 bool LinuxExternalBrowser::findAndRaise()
 {
-    return findBrowser(Raise::yes).has_value();
+    raised_ = findBrowser(Raise::yes);
+    return raised_.has_value();
 }
 
 QString LinuxExternalBrowser::windowInformation()
 {
     problem_ = ReadProblem::none;
-    const std::optional<BrowserWindow> window = findBrowser(Raise::no);
+    // A capture raises the window, then reads it: the search is not made twice.
+    std::optional<BrowserWindow> window = std::exchange(raised_, std::nullopt);
+    if (!window)
+        window = findBrowser(Raise::no);
     if (!window)
         return {};
     const PageReading reading = shownPage(*window);

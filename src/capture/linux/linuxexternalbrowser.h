@@ -1,6 +1,9 @@
 #pragma once
 
 #include "capture/externalbrowser.h"
+#include "capture/linux/browserwindow.h"
+
+#include <optional>
 
 namespace lantrove {
 
@@ -16,6 +19,9 @@ public:
 
 private:
     ReadProblem problem_ = ReadProblem::none;
+    // The window that findAndRaise() found, for the windowInformation() that
+    // follows it.
+    std::optional<BrowserWindow> raised_;
 };
 
 } // namespace lantrove

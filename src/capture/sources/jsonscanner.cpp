@@ -181,6 +181,16 @@ bool JsonScanner::readKey(QByteArrayView &key)
     return true;
 }
 
+bool JsonScanner::skipMemberName()
+{
+    QByteArrayView name;
+    skipSpace();
+    if (!rawString(name))
+        return false;
+    skipSpace();
+    return take(':');
+}
+
 bool JsonScanner::readString(QString &text)
 {
     QByteArrayView raw;
@@ -277,15 +287,8 @@ bool JsonScanner::skipValue()
             skipSpace();
             if (!take(closing)) {
                 open.push_back(closing);
-                if (kind == Kind::object) {
-                    QByteArrayView key;
-                    skipSpace();
-                    if (!rawString(key))
-                        return false;
-                    skipSpace();
-                    if (!take(':'))
-                        return false;
-                }
+                if (kind == Kind::object && !skipMemberName())
+                    return false;
                 continue;
             }
         } else if (!skipScalar()) {
@@ -302,15 +305,8 @@ bool JsonScanner::skipValue()
             }
             if (!take(','))
                 return false;
-            if (open.back() == '}') {
-                QByteArrayView key;
-                skipSpace();
-                if (!rawString(key))
-                    return false;
-                skipSpace();
-                if (!take(':'))
-                    return false;
-            }
+            if (open.back() == '}' && !skipMemberName())
+                return false;
             break;
         }
     }

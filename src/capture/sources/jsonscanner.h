@@ -47,6 +47,8 @@ private:
     bool rawString(QByteArrayView &raw);
     // A member's name, decoded to UTF-8 when it holds escapes.
     bool readKey(QByteArrayView &key);
+    // A member's name and its colon, skipped.
+    bool skipMemberName();
     bool skipNumber();
     bool skipLiteral();
     bool skipScalar();
