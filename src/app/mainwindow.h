@@ -109,6 +109,7 @@ public:
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
     void ButtoncaptureClick();
+    void showConnected();
     void showNotConnected();
 
     // The built-in browser page (mainwindow_browser.cpp). The engine is made on

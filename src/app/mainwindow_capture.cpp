@@ -74,13 +74,18 @@ void TForm1::wireCapturePage()
 
 void TForm1::Connection()
 {
-    if (NavigateurOuvert(externalBrowser_)) {
-        ui_->Image2->setVisible(true);
-        ui_->Image1->setVisible(false);
-        ui_->Image2->setToolTip(kConnected);
-    } else {
+    if (NavigateurOuvert(externalBrowser_))
+        showConnected();
+    else
         showNotConnected();
-    }
+}
+
+// One picture at a time: their backgrounds do not cover each other.
+void TForm1::showConnected()
+{
+    ui_->Image2->setVisible(true);
+    ui_->Image1->setVisible(false);
+    ui_->Image2->setToolTip(kConnected);
 }
 
 void TForm1::showNotConnected()
@@ -103,10 +108,7 @@ void TForm1::ButtoncaptureClick()
             ui_->ListBox1->addresses().add(ExtraireUrl(reply));
         else if (const QString why = problemText(externalBrowser_.lastProblem()); !why.isEmpty())
             dialogs_.showMessage(why);
-        // One picture at a time: their backgrounds do not cover each other.
-        ui_->Image2->setVisible(true);
-        ui_->Image1->setVisible(false);
-        ui_->Image2->setToolTip(kConnected);
+        showConnected();
     } else {
         dialogs_.showMessage(kBrowserNotOpen);
         showNotConnected();

@@ -1,5 +1,7 @@
 #include "capture/linux/browserprocess.h"
 
+#include "capture/linux/processfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +11,6 @@
 namespace lantrove {
 
 namespace {
-
-constexpr qint64 kMaxProcFile = 64 * 1024;
-
-QByteArray readSmall(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(kMaxProcFile) : QByteArray();
-}
 
 // Helpers of a browser (renderers, GPU, content processes) carry a switch
 // that says so; the main process does not.
@@ -54,11 +48,11 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot)
         // Only the user's own browsers: another user's files are not ours to read.
         if (QFileInfo(process).ownerId() != ::getuid())
             continue;
-        const QString program = QFileInfo(QFile::symLinkTarget(process + QStringLiteral("exe"))).fileName();
+        const QString program = QFileInfo(processLink(process + QStringLiteral("exe"))).fileName();
         const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
-        if (!family || !isMainProcess(readSmall(process + QStringLiteral("cmdline"))))
+        if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))))
             continue;
-        const qint64 start = startTime(readSmall(process + QStringLiteral("stat")));
+        const qint64 start = startTime(readProcessFile(process + QStringLiteral("stat")));
         if (start > newestStart) {
             newestStart = start;
             newest = BrowserWindow{0, pid, *family, {}};

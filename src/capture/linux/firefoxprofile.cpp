@@ -1,9 +1,10 @@
 #include "capture/linux/firefoxprofile.h"
 
+#include "capture/linux/processfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -81,40 +82,30 @@ RootProfiles profilesOf(const QString &rootPath)
     return profiles;
 }
 
-QByteArray linkTarget(const QString &path)
-{
-    QByteArray target(4096, Qt::Uninitialized);
-    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target.data(), target.size());
-    return size < 0 ? QByteArray() : target.first(size);
-}
-
 // Firefox's lock link names the machine and the process: "127.0.0.1:+1234".
 bool lockNames(const QString &profile, qint64 pid)
 {
-    return linkTarget(QDir(profile).filePath(QStringLiteral("lock"))).endsWith("+" + QByteArray::number(pid));
+    return processLink(QDir(profile).filePath(QStringLiteral("lock"))).endsWith(u'+' + QString::number(pid));
 }
 
 bool isLocked(const QString &profile)
 {
-    return !linkTarget(QDir(profile).filePath(QStringLiteral("lock"))).isEmpty();
+    return !processLink(QDir(profile).filePath(QStringLiteral("lock"))).isEmpty();
 }
 
 // The profile whose .parentlock the process has open.
 QString heldProfile(qint64 pid, const QString &procRoot)
 {
-    const QDir descriptors(QStringLiteral("%1/%2/fd").arg(procRoot).arg(pid));
-    const QStringList names =
-        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QFileInfo target(QFile::decodeName(linkTarget(descriptors.filePath(name))));
+    for (const QString &held : heldFiles(QStringLiteral("%1/%2").arg(procRoot).arg(pid))) {
+        const QFileInfo target(held);
         if (target.fileName() == u".parentlock" && target.isAbsolute() && target.dir().exists())
             return target.absolutePath();
     }
     return {};
 }
 
-} // namespace
-
+// The folders in which Firefox keeps a user's profiles (profiles.ini,
+// installs.ini); newer releases use ~/.config.
 QStringList firefoxProfileRoots(const QString &homeFolder)
 {
     const QDir home(homeFolder);
@@ -123,6 +114,8 @@ QStringList firefoxProfileRoots(const QString &homeFolder)
             home.filePath(QStringLiteral("snap/firefox/common/.mozilla/firefox")),
             home.filePath(QStringLiteral(".var/app/org.mozilla.firefox/.mozilla/firefox"))};
 }
+
+} // namespace
 
 QString firefoxProfileOfProcess(qint64 pid, const QString &procRoot, const QString &homeFolder)
 {

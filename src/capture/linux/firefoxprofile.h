@@ -6,14 +6,10 @@
 
 namespace lantrove {
 
-// The folders in which Firefox keeps a user's profiles (profiles.ini,
-// installs.ini): ~/.mozilla/firefox, ~/.config/mozilla/firefox where newer
-// releases put them, and those of the Snap and Flatpak packages.
-QStringList firefoxProfileRoots(const QString &homeFolder);
-
 // The profile folder of a running Firefox process: the one whose lock file
 // (.parentlock) the process holds open, as /proc shows to its own user and to
-// root; else, among the profiles of the user's profile roots, the one whose
+// root; else, among the profiles of the user's profile folders (~/.mozilla/firefox,
+// ~/.config/mozilla/firefox, and those of the Snap and Flatpak packages), the one whose
 // lock link names the process; else the default profile: an installation's
 // (installs.ini, or profiles.ini's [Install...]), else the one marked
 // Default=1, a locked one first. Empty when there is none. The roots of /proc
