@@ -38,12 +38,6 @@ private:
     qsizetype at_ = 0;
 };
 
-bool sameReading(const ChromiumSessionReading &a, const ChromiumSessionReading &b)
-{
-    return a.problem == b.problem && a.session.windows == b.session.windows &&
-           a.session.activeWindow == b.session.activeWindow;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -61,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ChromiumSessionReading whole = readChromiumSession(bytes, limits);
     Trickle trickle(bytes, piece);
     const ChromiumSessionReading pieces = readChromiumSession(trickle, limits);
-    FUZZ_CHECK(sameReading(whole, pieces));
+    FUZZ_CHECK(whole == pieces);
 
     const ChromiumSession &session = whole.session;
     FUZZ_CHECK((whole.problem == ReadProblem::none) == !session.windows.empty());

@@ -55,17 +55,6 @@ FirefoxSession expectedSession(const QJsonObject &root)
     return session;
 }
 
-bool sameSession(const FirefoxSession &a, const FirefoxSession &b)
-{
-    if (a.selectedWindow != b.selectedWindow || a.windows.size() != b.windows.size())
-        return false;
-    for (size_t i = 0; i < a.windows.size(); ++i) {
-        if (a.windows[i].selected != b.windows[i].selected || a.windows[i].tabs != b.windows[i].tabs)
-            return false;
-    }
-    return true;
-}
-
 void checkAgainstDocument(const QByteArray &json, const FirefoxSessionReading &reading)
 {
     QJsonParseError error;
@@ -75,7 +64,7 @@ void checkAgainstDocument(const QByteArray &json, const FirefoxSessionReading &r
     // Both take it for JSON, and the read for a session: an object.
     FUZZ_CHECK(document.isObject());
     FUZZ_CHECK(reading.problem == ReadProblem::none);
-    FUZZ_CHECK(sameSession(reading.session, expectedSession(document.object())));
+    FUZZ_CHECK(reading.session == expectedSession(document.object()));
 }
 
 void checkChoice(const FirefoxSession &session)
@@ -111,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray plain = document.toJson(QJsonDocument::Compact);
         const FirefoxSessionReading again = readFirefoxSession(plain);
         FUZZ_CHECK(again.problem == ReadProblem::none);
-        FUZZ_CHECK(sameSession(again.session,
-                               expectedSession(QJsonDocument::fromJson(plain).object())));
+        FUZZ_CHECK(again.session == expectedSession(QJsonDocument::fromJson(plain).object()));
     }
     return 0;
 }

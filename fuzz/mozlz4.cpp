@@ -3,6 +3,7 @@
 #include "capture/sources/mozlz4.h"
 #include "check.h"
 
+#include <QtEndian>
 #include <lz4.h>
 
 using namespace lantrove;
@@ -11,8 +12,7 @@ namespace {
 
 quint32 declaredSize(QByteArrayView file)
 {
-    const auto *b = reinterpret_cast<const unsigned char *>(file.data() + 8);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    return qFromLittleEndian<quint32>(file.data() + 8);
 }
 
 } // namespace

@@ -45,6 +45,12 @@ int AddressListView::itemIndex() const
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
+QString AddressListView::selectedAddress() const
+{
+    const int selected = itemIndex();
+    return selected >= 0 ? list_.at(selected) : QString();
+}
+
 void AddressListView::setItemIndex(int row)
 {
     if (row < 0 || row >= list_.count()) {

@@ -20,6 +20,8 @@ public:
     // The selected row, or -1 when no row is selected.
     int itemIndex() const;
     void setItemIndex(int row);
+    // The selected row's address; empty when no row is selected.
+    QString selectedAddress() const;
 
     static constexpr int kItemHeight = 13;
 

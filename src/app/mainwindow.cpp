@@ -41,7 +41,6 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     wireLayoutAndHelp();
     wireCapturePage();
     wireBrowserPage();
-    wireOutsideDrops();
     FormCreate();
 }
 
@@ -87,10 +86,20 @@ bool TForm1::FormClose()
 }
 
 void TForm1::takeDrops(QWidget *target, std::function<bool(const QString &)> accept,
-                       std::function<void(const QString &)> drop)
+                       std::function<void(const QString &)> drop,
+                       std::function<void(const QStringList &)> outside)
 {
     makeDropTarget(target, std::move(accept), [this, drop = std::move(drop)](const QString &source) {
         runGuarded(dialogs_, [&] { drop(source); });
+    });
+    if (outside)
+        takeOutsideDrops(target, std::move(outside));
+}
+
+void TForm1::takeOutsideDrops(QWidget *target, std::function<void(const QStringList &)> drop)
+{
+    lantrove::takeOutsideDrops(target, [this, drop = std::move(drop)](const QStringList &addresses) {
+        runGuarded(dialogs_, [&] { drop(addresses); });
     });
 }
 

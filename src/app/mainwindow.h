@@ -69,7 +69,6 @@ public:
     // addresses the drop carries, in their order.
     void ListBox1OutsideDrop(const QStringList &addresses);
     void ListCategorieOutsideDrop(int row, const QStringList &addresses);
-    void BtnCategorieOutsideDrop(int row, const QStringList &addresses);
     void Edit3OutsideDrop(const QStringList &addresses);
     void ComboBoxUrlOutsideDrop(const QStringList &addresses);
 
@@ -158,13 +157,16 @@ private:
     void showNormalLayout();
     void wireCapturePage();
     void wireBrowserPage();
-    void wireOutsideDrops();
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
 
-    // Makes a control a drop target whose drop handler runs through the guard.
+    // Makes a control a drop target whose drop handlers run through the
+    // guard: drop for the program's own drops, outside, when given, for the
+    // addresses of outside drops.
     void takeDrops(QWidget *target, std::function<bool(const QString &source)> accept,
-                   std::function<void(const QString &source)> drop);
+                   std::function<void(const QString &source)> drop,
+                   std::function<void(const QStringList &addresses)> outside = {});
+    void takeOutsideDrops(QWidget *target, std::function<void(const QStringList &addresses)> drop);
 
     // Connects a control's signal to a handler that runs through the guard.
     template <typename Sender, typename Signal, typename Handler>

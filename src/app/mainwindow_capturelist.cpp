@@ -13,14 +13,18 @@ namespace lantrove {
 
 void TForm1::wireCaptureList()
 {
-    makeDragSource(ui_->ListBox1, DragStart::AfterMove);
+    // Other programs get the selected address; the capture list takes their
+    // drops, never the program's own.
+    makeDragSource(ui_->ListBox1, DragStart::AfterMove, [this] { return ui_->ListBox1->selectedAddress(); });
+    takeOutsideDrops(ui_->ListBox1, [this](const QStringList &addresses) { ListBox1OutsideDrop(addresses); });
     on(ui_->ListBox1, &AddressListView::doubleClickedInside, [this] { ListBox1DblClick(); });
     on(ui_->BtnViderliste, &QPushButton::clicked, [this] { BtnViderlisteClick(); });
 
-    makeDragSource(ui_->Edit3, DragStart::OnPress);
+    makeDragSource(ui_->Edit3, DragStart::OnPress, [this] { return greenBoxText_; });
     takeDrops(
         ui_->Edit3, [this](const QString &source) { return Edit3DragOver(source); },
-        [this](const QString &source) { Edit3DragDrop(source); });
+        [this](const QString &source) { Edit3DragDrop(source); },
+        [this](const QStringList &addresses) { Edit3OutsideDrop(addresses); });
 }
 
 void TForm1::ListBox1DblClick()

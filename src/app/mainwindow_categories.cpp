@@ -20,17 +20,24 @@ void TForm1::wireCategories()
            [this, row] { ListCategorieClick(row); });
         on(category.list, &AddressListView::doubleClickedInside,
            [this, row] { ListCategorieDblClick(row); });
-        makeDragSource(category.list, DragStart::AfterMove);
+        makeDragSource(category.list, DragStart::AfterMove,
+                       [list = category.list] { return list->selectedAddress(); });
+        // Outside drops on a list or its button are filed in that category;
+        // the shown category stays.
+        const auto fileHere = [this, row](const QStringList &addresses) { ListCategorieOutsideDrop(row, addresses); };
         takeDrops(
             category.list, [this, row](const QString &source) { return ListCategorieDragOver(row, source); },
-            [this, row](const QString &source) { ListCategorieDragDrop(row, source); });
+            [this, row](const QString &source) { ListCategorieDragDrop(row, source); }, fileHere);
         takeDrops(
             category.button, [this, row](const QString &source) { return BtnCategorieDragOver(row, source); },
-            [this, row](const QString &source) { BtnCategorieDragDrop(row, source); });
+            [this, row](const QString &source) { BtnCategorieDragDrop(row, source); }, fileHere);
     }
     takeDrops(
         ui_->ComboBoxUrl, [this](const QString &source) { return ComboBoxUrlDragOver(source); },
-        [this](const QString &source) { ComboBoxUrlDragDrop(source); });
+        [this](const QString &source) { ComboBoxUrlDragDrop(source); },
+        [this](const QStringList &addresses) { ComboBoxUrlOutsideDrop(addresses); });
+    // The status line shows messages, not an address: its drags give other
+    // programs nothing.
     makeDragSource(ui_->Labadresse, DragStart::OnPress);
 
     on(ui_->CheckTri, &QCheckBox::clicked, [this] { CheckTriClick(); });

@@ -4,9 +4,6 @@ namespace lantrove {
 
 namespace {
 
-// What browsers put between the page's title and their own name.
-constexpr QStringView kSeparators[] = {u" - ", u" \u2014 ", u" \u2013 "};
-
 bool showsText(QStringView windowTitle, QStringView text)
 {
     if (text.isEmpty())
@@ -16,7 +13,7 @@ bool showsText(QStringView windowTitle, QStringView text)
     if (!windowTitle.startsWith(text))
         return false;
     const QStringView rest = windowTitle.mid(text.size());
-    for (QStringView separator : kSeparators) {
+    for (QStringView separator : kTitleSeparators) {
         if (rest.startsWith(separator))
             return true;
     }
@@ -42,6 +39,11 @@ bool windowTitleShows(const QString &windowTitle, const ShownPage &page)
 QString windowInformationOf(const ShownPage &page)
 {
     return u'"' + page.url + QStringLiteral("\",\"") + page.title + u'"';
+}
+
+QString windowInformationOf(const std::optional<ShownPage> &page)
+{
+    return page ? windowInformationOf(*page) : QString();
 }
 
 } // namespace lantrove

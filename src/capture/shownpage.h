@@ -31,7 +31,13 @@ struct PageReading {
 
     static PageReading found(ShownPage page) { return {std::move(page), ReadProblem::none}; }
     static PageReading failed(ReadProblem problem) { return {std::nullopt, problem}; }
+
+    friend bool operator==(const PageReading &, const PageReading &) = default;
 };
+
+// What browsers put between a page's title and their own name in their
+// window's title: a hyphen, or an em or en dash in some languages.
+inline constexpr QStringView kTitleSeparators[] = {u" - ", u" \u2014 ", u" \u2013 "};
 
 // Whether a browser window with this title shows a page with this title. The
 // window manager's title is the page's, then the browser's name after a
@@ -42,5 +48,7 @@ bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
 // A page in the window-information shape that the capture cuts its address
 // from: "address","title".
 QString windowInformationOf(const ShownPage &page);
+// The same, empty when there is no page.
+QString windowInformationOf(const std::optional<ShownPage> &page);
 
 } // namespace lantrove

@@ -3,6 +3,7 @@
 // Files in Firefox's compressed format, for the tests.
 
 #include <QByteArray>
+#include <QtEndian>
 #include <lz4.h>
 
 namespace lantrove::testing {
@@ -18,8 +19,7 @@ inline QByteArray lz4Block(const QByteArray &bytes)
 inline QByteArray sizeField(quint32 size)
 {
     QByteArray field(4, Qt::Uninitialized);
-    for (int i = 0; i < 4; ++i)
-        field[i] = char(size >> (8 * i));
+    qToLittleEndian(size, field.data());
     return field;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Comparing and printing the answers of the page sources in GoogleTest
+// Printing the answers of the page sources in GoogleTest
 // assertions.
 
 #include "capture/shownpage.h"
@@ -8,11 +8,6 @@
 #include <ostream>
 
 namespace lantrove {
-
-inline bool operator==(const PageReading &a, const PageReading &b)
-{
-    return a.page == b.page && a.problem == b.problem;
-}
 
 inline void PrintTo(ReadProblem problem, std::ostream *os)
 {

@@ -87,7 +87,7 @@ QString LinuxExternalBrowser::windowInformation()
     const PageReading reading = shownPage(*window);
     if (!reading.page)
         problem_ = reading.problem == ReadProblem::none ? ReadProblem::notUnderstood : reading.problem;
-    return reading.page ? windowInformationOf(*reading.page) : QString();
+    return windowInformationOf(reading.page);
 }
 
 } // namespace lantrove

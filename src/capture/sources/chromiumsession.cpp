@@ -4,7 +4,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 namespace lantrove {
 
@@ -109,7 +108,7 @@ public:
 private:
     Tab *tab(qint32 id);
     Window *window(qint32 id);
-    bool updateNavigation(QByteArrayView pickle);
+    void updateNavigation(QByteArrayView pickle);
     void pruneFromBack(Tab &tab, qint32 index);
     void pruneFromFront(Tab &tab, qint32 count);
     void prunePath(Tab &tab, qint32 index, qint32 count);
@@ -230,12 +229,21 @@ bool Replay::apply(quint8 id, QByteArrayView bytes)
 // The pickle of a navigation: its payload size, then the tab id, the
 // navigation's index, its address (8-bit) and its title (UTF-16, a count of
 // 16-bit units), then fields that do not matter here.
-bool Replay::updateNavigation(QByteArrayView bytes)
+// The first navigation at or after an index: the browser's rule for indexes
+// that name no navigation.
+template <typename Navigations>
+auto closestAtOrAfter(Navigations &navigations, qint32 index)
+{
+    return std::lower_bound(navigations.begin(), navigations.end(), index,
+                            [](const Navigation &n, qint32 i) { return n.index < i; });
+}
+
+void Replay::updateNavigation(QByteArrayView bytes)
 {
     Payload pickle(bytes);
     qint32 size = 0;
     if (!pickle.int32(size) || size < 0 || size > pickle.rest().size())
-        return false;
+        return;
     Payload fields(pickle.rest().first(size));
     qint32 tabId = 0;
     Navigation navigation;
@@ -246,10 +254,10 @@ bool Replay::updateNavigation(QByteArrayView bytes)
     if (!fields.int32(tabId) || !fields.int32(navigation.index) || !fields.int32(urlSize) ||
         !fields.bytes(urlSize, url) || !fields.int32(titleUnits) || titleUnits < 0 ||
         titleUnits > fields.rest().size() / 2 || !fields.bytes(qsizetype(titleUnits) * 2, title))
-        return false;
+        return;
     Tab *t = tab(tabId);
     if (!t)
-        return false;
+        return;
     navigation.url = url.toByteArray();
     navigation.title = QString(reinterpret_cast<const QChar *>(title.data()), titleUnits);
     if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
@@ -257,23 +265,21 @@ bool Replay::updateNavigation(QByteArrayView bytes)
             unit = QChar(qFromLittleEndian(unit.unicode()));
     }
 
-    auto at = std::lower_bound(t->navigations.begin(), t->navigations.end(), navigation.index,
-                               [](const Navigation &n, qint32 index) { return n.index < index; });
+    auto at = closestAtOrAfter(t->navigations, navigation.index);
     const bool replaces = at != t->navigations.end() && at->index == navigation.index;
     if (!replaces && qsizetype(t->navigations.size()) >= limits_.maxNavigationsPerTab) {
         tooLarge_ = true;
-        return false;
+        return;
     }
     kept_ += keptBytes(navigation) - (replaces ? keptBytes(*at) : 0);
     if (kept_ > limits_.maxKeptBytes) {
         tooLarge_ = true;
-        return false;
+        return;
     }
     if (replaces)
         *at = std::move(navigation);
     else
         t->navigations.insert(at, std::move(navigation));
-    return true;
 }
 
 void Replay::erase(Tab &tab, std::vector<Navigation>::iterator from, std::vector<Navigation>::iterator to)
@@ -281,15 +287,6 @@ void Replay::erase(Tab &tab, std::vector<Navigation>::iterator from, std::vector
     for (auto it = from; it != to; ++it)
         kept_ -= keptBytes(*it);
     tab.navigations.erase(from, to);
-}
-
-// The first navigation at or after an index: the browser's rule for indexes
-// that name no navigation.
-template <typename Navigations>
-auto closestAtOrAfter(Navigations &navigations, qint32 index)
-{
-    return std::lower_bound(navigations.begin(), navigations.end(), index,
-                            [](const Navigation &n, qint32 i) { return n.index < i; });
 }
 
 void Replay::pruneFromBack(Tab &tab, qint32 index)

@@ -23,6 +23,8 @@ struct ChromiumWindowPage {
 struct ChromiumSession {
     std::vector<ChromiumWindowPage> windows;
     std::optional<qint32> activeWindow;
+
+    friend bool operator==(const ChromiumSession &, const ChromiumSession &) = default;
 };
 
 // How much of a session file a capture takes on. Past any of these the
@@ -42,6 +44,8 @@ struct ChromiumSessionLimits {
 struct ChromiumSessionReading {
     ChromiumSession session;
     ReadProblem problem = ReadProblem::none;
+
+    friend bool operator==(const ChromiumSessionReading &, const ChromiumSessionReading &) = default;
 };
 
 // Replays the commands of a session file ("Sessions/Session_*") as they come

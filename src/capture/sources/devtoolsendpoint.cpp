@@ -16,8 +16,7 @@ namespace lantrove {
 
 QString currentPageFromTargets(const QByteArray &json, const QString &windowTitle)
 {
-    const std::optional<ShownPage> page = shownPageFromTargets(json, windowTitle);
-    return page ? windowInformationOf(*page) : QString();
+    return windowInformationOf(shownPageFromTargets(json, windowTitle));
 }
 
 std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle)
@@ -39,8 +38,7 @@ std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QStr
 
 QString requestCurrentPage(quint16 port, const EndpointLimits &limits, const QString &windowTitle)
 {
-    const std::optional<ShownPage> page = requestShownPage(port, limits, windowTitle);
-    return page ? windowInformationOf(*page) : QString();
+    return windowInformationOf(requestShownPage(port, limits, windowTitle));
 }
 
 std::optional<ShownPage> requestShownPage(quint16 port, const EndpointLimits &limits,

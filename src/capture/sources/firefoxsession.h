@@ -16,6 +16,8 @@ struct FirefoxWindow {
     std::vector<std::optional<ShownPage>> tabs;
     // The selected tab, 1-based as written; 0 when not written.
     int selected = 0;
+
+    friend bool operator==(const FirefoxWindow &, const FirefoxWindow &) = default;
 };
 
 struct FirefoxSession {
@@ -23,6 +25,8 @@ struct FirefoxSession {
     std::vector<FirefoxWindow> windows;
     // The window the user used last, 1-based as written; 0 when not written.
     int selectedWindow = 0;
+
+    friend bool operator==(const FirefoxSession &, const FirefoxSession &) = default;
 };
 
 // Windows and tabs kept at most: far beyond any real session, and a bound on

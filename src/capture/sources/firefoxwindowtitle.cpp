@@ -4,10 +4,6 @@ namespace lantrove {
 
 namespace {
 
-// Between the page's title and the browser's name: an em dash in English and
-// French, other dashes in other languages.
-constexpr QStringView kSeparators[] = {u" \u2014 ", u" - ", u" \u2013 "};
-
 // Pages that Firefox shows under its name alone whatever their title.
 constexpr QStringView kNewTabPages[] = {u"about:newtab", u"about:home", u"about:privatebrowsing",
                                         u"about:blank"};
@@ -17,7 +13,7 @@ constexpr QStringView kNewTabPages[] = {u"about:newtab", u"about:home", u"about:
 QString firefoxPageTitle(const QString &windowTitle)
 {
     qsizetype cut = -1;
-    for (QStringView separator : kSeparators)
+    for (QStringView separator : kTitleSeparators)
         cut = std::max(cut, windowTitle.lastIndexOf(separator));
     return cut < 0 ? QString() : windowTitle.first(cut);
 }

@@ -1,5 +1,6 @@
 #include "capture/sources/mozlz4.h"
 
+#include <QtEndian>
 #include <lz4.h>
 
 #include <climits>
@@ -17,19 +18,13 @@ constexpr qsizetype kHeaderSize = 12;
 constexpr qint64 kMaxRatio = 256;
 constexpr qint64 kRatioSlack = 64;
 
-quint32 littleEndian32(const char *bytes)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-}
-
 } // namespace
 
 MozLz4Decoding decodeMozLz4(QByteArrayView file, qint64 maxDecoded)
 {
     if (file.size() < kHeaderSize || file.first(kMagic.size()) != kMagic)
         return {{}, ReadProblem::notUnderstood};
-    const qint64 declared = littleEndian32(file.data() + kMagic.size());
+    const qint64 declared = qFromLittleEndian<quint32>(file.data() + kMagic.size());
     const QByteArrayView block = file.sliced(kHeaderSize);
     if (declared > maxDecoded || declared > INT_MAX)
         return {{}, ReadProblem::tooLarge};

@@ -212,15 +212,12 @@ DropTargetFilter *dropTargetFilterOf(QWidget *control)
 
 } // namespace
 
-void makeDragSource(QWidget *control, DragStart start)
+void makeDragSource(QWidget *control, DragStart start, std::function<QString()> text)
 {
-    eventReceiver(control)->installEventFilter(new DragSourceFilter(control, start));
-}
-
-void setDragText(QWidget *control, std::function<QString()> text)
-{
-    if (DragSourceFilter *filter = filterOf<DragSourceFilter>(control))
+    auto *filter = new DragSourceFilter(control, start);
+    if (text)
         filter->setText(std::move(text));
+    eventReceiver(control)->installEventFilter(filter);
 }
 
 void makeDropTarget(QWidget *control, std::function<bool(const QString &)> accept,

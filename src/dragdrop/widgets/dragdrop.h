@@ -22,12 +22,10 @@ enum class DragStart {
 
 inline constexpr int kDragThreshold = 5;
 
-// Makes a control start drags of itself with the mouse.
-void makeDragSource(QWidget *control, DragStart start);
-
-// What a drag of the control gives other programs, as plain text, read when
-// the drag begins; an empty text gives nothing.
-void setDragText(QWidget *control, std::function<QString()> text);
+// Makes a control start drags of itself with the mouse. text, when given,
+// is what the drag gives other programs, as plain text, read when the drag
+// begins; an empty text gives nothing.
+void makeDragSource(QWidget *control, DragStart start, std::function<QString()> text = {});
 
 // Makes a control take the program's own drops: accept says whether a drag
 // from the named source may be dropped (the pointer shows it), drop handles
