@@ -78,11 +78,19 @@ void TForm1::FormCreate()
 // window open; the next close runs it all again.
 bool TForm1::FormClose()
 {
-    return runGuarded(dialogs_, [this] {
+    return FormClose(dialogs_);
+}
+
+bool TForm1::FormClose(Dialogs &reports)
+{
+    closeReports_ = &reports;
+    const bool saved = runGuarded(reports, [this] {
         SauverFavoris();
         EcrireReglages();
         SauverUrl();
     });
+    closeReports_ = &dialogs_;
+    return saved;
 }
 
 void TForm1::takeDrops(QWidget *target, std::function<bool(const QString &)> accept,

@@ -6,10 +6,13 @@
 #include "model/categorytable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "storage/favoritesfile.h"
+#include "storage/settings.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +52,9 @@ public:
 
     // Shut-down sequence; false when a step failed and the window stays open.
     bool FormClose();
+    // The same with its boxes (errors, files kept) shown through reports:
+    // a close that no one watches gives one that writes them elsewhere.
+    bool FormClose(Dialogs &reports);
 
     // The three files beside the program (mainwindow_files.cpp).
     void ChargerFavoris();
@@ -192,6 +198,18 @@ private:
     bool keepFavoritesFile_ = false;
     bool keepCaptureListFile_ = false;
     bool keepSettingsFile_ = false;
+    // What the files held when last read or written: a file changed on disk
+    // meanwhile is merged with the window's state at close.
+    CategoryAddresses favoritesRead_;
+    QStringList capturesRead_;
+    Settings settingsRead_;
+    std::optional<QByteArray> settingsBytesRead_; // nothing: there was no file
+    // A file that must not be replaced gets the run's version beside it, in
+    // one file per run (path -> the file beside), and a box says so.
+    std::map<QString, QString> besideWritten_;
+    Dialogs *closeReports_ = &dialogs_;
+    void keepBeside(const QString &path, const QString &what,
+                    const std::function<void(const QString &beside)> &write);
 
     // The export panel's state (mainwindow_export.cpp). The page buffer is
     // held here rather than in the hidden text control RichEdit1, which no

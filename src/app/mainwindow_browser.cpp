@@ -3,6 +3,7 @@
 #include "app/addresslistview.h"
 #include "app/sizedlabel.h"
 #include "browser/webbrowser.h"
+#include "model/outsideaddress.h"
 #include "platform/error.h"
 #include "ui_mainwindow.h"
 
@@ -211,7 +212,7 @@ void TForm1::BtnCaptadressesClick()
         setSizedText(ui_->Labadresse, kNoPageToCapture);
         return;
     }
-    ui_->ListBox1->addresses().appendAll(browser.links());
+    ui_->ListBox1->addresses().appendAll(addressesFromOutside(browser.links()));
 }
 
 void TForm1::WebBrowser1StatusTextChange(const QString &text)

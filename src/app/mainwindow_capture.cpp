@@ -2,6 +2,7 @@
 
 #include "app/addresslistview.h"
 #include "capture/extraction.h"
+#include "model/outsideaddress.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -105,7 +106,7 @@ void TForm1::ButtoncaptureClick()
         }
         // The test is on the trimmed reply, the cut on the reply as received.
         if (!isBlank(reply))
-            ui_->ListBox1->addresses().add(ExtraireUrl(reply));
+            ui_->ListBox1->addresses().add(addressFromOutside(ExtraireUrl(reply)));
         else if (const QString why = problemText(externalBrowser_.lastProblem()); !why.isEmpty())
             dialogs_.showMessage(why);
         showConnected();

@@ -8,11 +8,13 @@
 #include "storage/favoritesfile.h"
 #include "storage/inifile.h"
 #include "storage/linefile.h"
+#include "storage/linemerge.h"
 #include "storage/settings.h"
 #include "storage/wholefile.h"
 #include "ui_mainwindow.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace lantrove {
 
@@ -28,37 +30,110 @@ auto readStored(const QString &path, bool &keepFile, Read read)
     return contents;
 }
 
+// What the disk holds now of a file read at start-up: nothing when it is
+// gone (nothing to merge with), an error when it stands there unreadable.
+template <typename Read>
+auto readAgain(const QString &path, Read read) -> std::optional<decltype(read(path))>
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return read(path);
+}
+
+// Where the run's version of a file that must not be replaced is written:
+// "<name>.nouveau", or with a number when an earlier run left one there.
+QString besideName(const QString &path)
+{
+    const auto taken = [](const QString &candidate) {
+        const QFileInfo info(candidate);
+        return info.exists() || info.isSymLink();
+    };
+    QString candidate = path + QStringLiteral(".nouveau");
+    for (int number = 2; taken(candidate); ++number)
+        candidate = path + QStringLiteral(".nouveau-%1").arg(number);
+    return candidate;
+}
+
+const QString kKeptBeside = QStringLiteral(
+    "Le fichier %1 n'a pas pu être lu : il est laissé tel quel.\r"
+    "%2 de cette session sont enregistrés dans le fichier %3.");
+
+bool anyAddress(const CategoryAddresses &categories)
+{
+    return std::any_of(categories.begin(), categories.end(),
+                       [](const QStringList &list) { return !list.isEmpty(); });
+}
+
 } // namespace
+
+void TForm1::keepBeside(const QString &path, const QString &what,
+                        const std::function<void(const QString &beside)> &write)
+{
+    // Each close of the run writes the same file beside.
+    QString &beside = besideWritten_[path];
+    if (beside.isEmpty())
+        beside = besideName(path);
+    write(beside);
+    closeReports_->showMessage(kKeptBeside.arg(path, what, beside));
+}
 
 void TForm1::ChargerFavoris()
 {
-    const CategoryAddresses addresses = readStored(location_.file(kFavoritesFileName),
-                                                   keepFavoritesFile_, readFavoritesFile);
+    favoritesRead_ = readStored(location_.file(kFavoritesFileName), keepFavoritesFile_, readFavoritesFile);
     for (std::size_t row = 0; row < kCategories.size(); ++row)
-        categories_[row].list->addresses().appendAll(addresses[row]);
+        categories_[row].list->addresses().appendAll(favoritesRead_[row]);
 }
 
+// A file changed on disk during the run is merged with the lists; one that
+// cannot be read is never replaced: the lists go beside it.
 void TForm1::SauverFavoris()
 {
-    if (keepFavoritesFile_)
-        return;
-    CategoryAddresses addresses;
+    const QString path = location_.file(kFavoritesFileName);
+    CategoryAddresses ours;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
-        addresses[row] = categories_[row].list->addresses().items();
-    writeFavoritesFile(location_.file(kFavoritesFileName), addresses);
+        ours[row] = categories_[row].list->addresses().items();
+    const auto writeBeside = [&] {
+        if (anyAddress(ours))
+            keepBeside(path, QStringLiteral("Les favoris"),
+                       [&ours](const QString &beside) { writeFavoritesFile(beside, ours); });
+    };
+    if (keepFavoritesFile_)
+        return writeBeside();
+    std::optional<CategoryAddresses> theirs;
+    try {
+        theirs = readAgain(path, readFavoritesFile);
+    } catch (const Error &) {
+        return writeBeside();
+    }
+    writeFavoritesFile(path, theirs ? mergeFavorites(favoritesRead_, *theirs, ours) : ours);
+    favoritesRead_ = ours;
 }
 
 void TForm1::ChargerUrl()
 {
-    ui_->ListBox1->addresses().assign(
-        readStored(location_.file(kCaptureListFileName), keepCaptureListFile_, readLineFile));
+    capturesRead_ = readStored(location_.file(kCaptureListFileName), keepCaptureListFile_, readLineFile);
+    ui_->ListBox1->addresses().assign(capturesRead_);
 }
 
 void TForm1::SauverUrl()
 {
+    const QString path = location_.file(kCaptureListFileName);
+    const QStringList ours = ui_->ListBox1->addresses().items();
+    const auto writeBeside = [&] {
+        if (!ours.isEmpty())
+            keepBeside(path, QStringLiteral("Les adresses capturées"),
+                       [&ours](const QString &beside) { writeLineFile(beside, ours); });
+    };
     if (keepCaptureListFile_)
-        return;
-    writeLineFile(location_.file(kCaptureListFileName), ui_->ListBox1->addresses().items());
+        return writeBeside();
+    std::optional<QStringList> theirs;
+    try {
+        theirs = readAgain(path, readLineFile);
+    } catch (const Error &) {
+        return writeBeside();
+    }
+    writeLineFile(path, theirs ? mergeLines(capturesRead_, *theirs, ours) : ours);
+    capturesRead_ = ours;
 }
 
 // A missing settings file is no error: every value takes its default.
@@ -66,35 +141,29 @@ void TForm1::LireReglages()
 {
     const QString path = location_.file(kSettingsFileName);
     IniFile file;
+    settingsBytesRead_.reset();
     if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = readWholeFile(path);
-        keepSettingsFile_ = !bytes;
-        if (bytes)
-            file = IniFile::fromBytes(*bytes);
+        settingsBytesRead_ = readWholeFile(path);
+        keepSettingsFile_ = !settingsBytesRead_;
+        if (settingsBytesRead_)
+            file = IniFile::fromBytes(*settingsBytesRead_);
     }
-    const Settings settings = readSettings(file, ui_->Panel1->colorValue());
-    ui_->Edit1->setText(settings.pageTitle);
-    ui_->color->setText(settings.pageColor);
-    ui_->Panel1->setColorValue(settings.swatchColor);
-    ui_->editperso1->setText(settings.perso1Edit);
-    ui_->editperso2->setText(settings.perso2Edit);
-    setCaption(ui_->BtnPer1, settings.perso1Title);
-    setCaption(ui_->BtnPer2, settings.perso2Title);
+    settingsRead_ = readSettings(file, ui_->Panel1->colorValue());
+    ui_->Edit1->setText(settingsRead_.pageTitle);
+    ui_->color->setText(settingsRead_.pageColor);
+    ui_->Panel1->setColorValue(settingsRead_.swatchColor);
+    ui_->editperso1->setText(settingsRead_.perso1Edit);
+    ui_->editperso2->setText(settingsRead_.perso2Edit);
+    setCaption(ui_->BtnPer1, settingsRead_.perso1Title);
+    setCaption(ui_->BtnPer2, settingsRead_.perso2Title);
 }
 
+// The other sections and lines of the file stay as they are. When the file
+// changed on disk during the run, only the values changed in the window are
+// written into the disk's version.
 void TForm1::EcrireReglages()
 {
-    if (keepSettingsFile_)
-        return;
     const QString path = location_.file(kSettingsFileName);
-    // The other sections and lines of the file stay as they are.
-    IniFile file;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = readWholeFile(path);
-        if (!bytes)
-            throw Error::cannotWrite(path);
-        file = IniFile::fromBytes(*bytes);
-    }
     Settings settings;
     settings.pageTitle = ui_->Edit1->text();
     settings.pageColor = ui_->color->text();
@@ -103,9 +172,29 @@ void TForm1::EcrireReglages()
     settings.perso2Edit = ui_->editperso2->text();
     settings.perso1Title = captionOf(ui_->BtnPer1);
     settings.perso2Title = captionOf(ui_->BtnPer2);
-    writeSettings(file, settings);
-    if (replaceFile(path, file.toBytes()) != ReplaceResult::Replaced)
+
+    const bool exists = QFileInfo::exists(path);
+    const std::optional<QByteArray> disk = exists ? readWholeFile(path) : std::nullopt;
+    if (keepSettingsFile_ || (exists && !disk)) {
+        if (settings != settingsRead_)
+            keepBeside(path, QStringLiteral("Les réglages"), [&settings](const QString &beside) {
+                IniFile fresh;
+                writeSettings(fresh, settings);
+                if (replaceFile(beside, fresh.toBytes()) != ReplaceResult::Replaced)
+                    throw Error::cannotWrite(beside);
+            });
+        return;
+    }
+    IniFile file = disk ? IniFile::fromBytes(*disk) : IniFile();
+    if (disk && disk != settingsBytesRead_)
+        writeChangedSettings(file, settingsRead_, settings);
+    else
+        writeSettings(file, settings);
+    QByteArray bytes = file.toBytes();
+    if (replaceFile(path, bytes) != ReplaceResult::Replaced)
         throw Error::cannotWrite(path);
+    settingsRead_ = settings;
+    settingsBytesRead_ = std::move(bytes);
 }
 
 } // namespace lantrove

@@ -1,5 +1,7 @@
 #include "dragdrop/outsidedrop.h"
 
+#include "model/outsideaddress.h"
+
 #include <QMimeData>
 #include <QStringDecoder>
 
@@ -47,7 +49,7 @@ std::optional<QString> addressOfLine(QStringView line)
     const QStringView address = line.trimmed();
     if (address.isEmpty() || holdsControlCharacter(address) || utf8Length(address) > kMaxDroppedLineBytes)
         return std::nullopt;
-    return address.toString();
+    return addressFromOutside(address);
 }
 
 void addLine(QStringList &addresses, QStringView line)

@@ -17,7 +17,8 @@ namespace lantrove {
 // nothing when it is empty, holds a control character other than tab (or a
 // Unicode line or paragraph separator), or is longer than
 // kMaxDroppedLineBytes in UTF-8: such a line is no address, and its text
-// would only clutter the lists.
+// would only clutter the lists. A tab inside an address is percent-encoded
+// ("%09"), as every address from outside is (addressFromOutside).
 inline constexpr qsizetype kMaxDroppedLineBytes = 64 * 1024;
 
 // text/uri-list: one address per line, lines ending at CR LF (or a lone CR

@@ -24,4 +24,14 @@ Error Error::listIndexOutOfBounds(int index)
     return Error(QStringLiteral("Indice de liste hors limites (%1)").arg(index));
 }
 
+Error Error::outOfMemory()
+{
+    return Error(QStringLiteral("Mémoire insuffisante."));
+}
+
+Error Error::unexpected()
+{
+    return Error(QStringLiteral("Une erreur inattendue a interrompu l'opération."));
+}
+
 } // namespace lantrove

@@ -19,6 +19,8 @@ public:
     static Error cannotCreate(const QString &path); // creating a file failed
     static Error cannotWrite(const QString &path);  // writing into a file failed
     static Error listIndexOutOfBounds(int index);   // no such item in a list
+    static Error outOfMemory();                     // memory ran out
+    static Error unexpected();                      // any other failure
 
 private:
     QString message_;

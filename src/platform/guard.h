@@ -4,6 +4,7 @@
 #include "platform/error.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace lantrove {
@@ -19,8 +20,11 @@ bool runGuarded(Dialogs &dialogs, Handler &&handler)
         return true;
     } catch (const Error &error) {
         dialogs.showError(error.message());
-    } catch (const std::exception &error) {
-        dialogs.showError(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc &) {
+        dialogs.showError(Error::outOfMemory().message());
+    } catch (const std::exception &) {
+        // The library's own texts are English and mean nothing to the user.
+        dialogs.showError(Error::unexpected().message());
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "storage/cp1252.h"
 #include "storage/linefile.h"
+#include "storage/linemerge.h"
 
 #include <QBuffer>
 #include <string_view>
@@ -71,6 +72,15 @@ QByteArray formatFavorites(const CategoryAddresses &categories)
     writeFavorites(writer, categories);
     writer.flush();
     return bytes.data();
+}
+
+CategoryAddresses mergeFavorites(const CategoryAddresses &base, const CategoryAddresses &theirs,
+                                 const CategoryAddresses &ours)
+{
+    CategoryAddresses merged;
+    for (std::size_t row = 0; row < kCategoryCount; ++row)
+        merged[row] = mergeLines(base[row], theirs[row], ours[row]);
+    return merged;
 }
 
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories)

@@ -29,6 +29,11 @@ class LineWriter;
 void writeFavorites(LineWriter &file, const CategoryAddresses &categories);
 // The same as the file's bytes, each line ended by CR LF.
 QByteArray formatFavorites(const CategoryAddresses &categories);
+// Three-way merge of each category's list (mergeLines), for a file that
+// changed on disk while the program held it.
+CategoryAddresses mergeFavorites(const CategoryAddresses &base, const CategoryAddresses &theirs,
+                                 const CategoryAddresses &ours);
+
 // Replaces the file, with the errors of writeLineFile.
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories);
 

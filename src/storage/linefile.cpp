@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "storage/cp1252.h"
+#include "storage/regularfile.h"
 #include "storage/wholefile.h"
 
 #include <QFile>
@@ -41,17 +42,19 @@ QStringList splitLines(QByteArrayView bytes)
 void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayView line)> &visit,
                        qsizetype pieceSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFileForReading(file, path))
         throw Error::cannotOpen(path);
     QByteArray buffer(pieceSize, Qt::Uninitialized);
+    qint64 total = 0; // a file that grows past the limit while read is refused
     qsizetype held = 0;     // the start of a line whose end is not read yet
     bool lastWasCR = false; // a LF first in the next piece ends no further line
     for (;;) {
         if (held == buffer.size())
             buffer.resize(2 * buffer.size()); // a line longer than a piece
         const qint64 read = file.read(buffer.data() + held, buffer.size() - held);
-        if (read < 0)
+        total += read;
+        if (read < 0 || total > kMaxStoredFileSize)
             throw Error::cannotOpen(path);
         if (read == 0)
             break;
@@ -89,8 +92,35 @@ QStringList readLineFile(const QString &path)
     return lines;
 }
 
+namespace {
+
+bool breaksLine(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Nearly every item holds no line break: it is written as it stands.
+QString withLineBreaksEncoded(QStringView line)
+{
+    QString encoded;
+    encoded.reserve(line.size() + 6);
+    for (const QChar c : line) {
+        if (breaksLine(c))
+            encoded += c == u'\r' ? QLatin1StringView("%0D") : QLatin1StringView("%0A");
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+} // namespace
+
 void appendLine(QByteArray &bytes, QStringView line)
 {
+    if (std::any_of(line.begin(), line.end(), breaksLine)) {
+        appendLine(bytes, withLineBreaksEncoded(line));
+        return;
+    }
     const qsizetype start = bytes.size();
     const qsizetype end = start + line.size() + 2;
     // Grows by doubling: appending many lines stays linear.

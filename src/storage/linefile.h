@@ -50,10 +50,13 @@ QString onOneLine(QStringView text);
 QStringList splitLines(QByteArrayView bytes);
 
 // Reads a whole line file. Throws Error::cannotOpen(path) when the file is
-// missing or cannot be read.
+// missing, cannot be read, or is no regular file or a too large one
+// (openRegularFileForReading).
 QStringList readLineFile(const QString &path);
 
-// Appends a line as a line file holds it: Windows-1252, ended by CR LF.
+// Appends a line as a line file holds it: Windows-1252, ended by CR LF. A
+// CR or LF inside it is written as "%0D" or "%0A", as in an address, so
+// that one item never becomes several lines.
 void appendLine(QByteArray &bytes, QStringView line);
 
 // Writes a line file to a device through one small buffer, so that a large

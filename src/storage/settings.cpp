@@ -1,43 +1,69 @@
 #include "storage/settings.h"
 
+#include <array>
+
 namespace lantrove {
 
 namespace {
 
 const QString kGeneral = QStringLiteral("General");
 const QString kFavorites = QStringLiteral("Favoris");
-const QString kPageTitle = QStringLiteral("Titre Page Html");
-const QString kPageColor = QStringLiteral("Couleur Page Html");
-const QString kSwatchColor = QStringLiteral("Couleur Visuelle");
-const QString kPerso1Edit = QStringLiteral("Rubrique Perso1");
-const QString kPerso2Edit = QStringLiteral("Rubrique Perso2");
-const QString kPerso1Title = QStringLiteral("Titre Rubrique Perso1");
-const QString kPerso2Title = QStringLiteral("Titre Rubrique Perso2");
+
+// The seven values in the file's order; each is stored as the text of its
+// line, the swatch colour in signed decimal.
+struct Field {
+    const QString &section;
+    QString key;
+    QString (*text)(const Settings &);
+};
+
+const std::array<Field, 7> kFields{{
+    {kGeneral, QStringLiteral("Titre Page Html"), [](const Settings &s) { return s.pageTitle; }},
+    {kGeneral, QStringLiteral("Couleur Page Html"), [](const Settings &s) { return s.pageColor; }},
+    {kGeneral, QStringLiteral("Couleur Visuelle"),
+     [](const Settings &s) { return QString::number(s.swatchColor); }},
+    {kFavorites, QStringLiteral("Rubrique Perso1"), [](const Settings &s) { return s.perso1Edit; }},
+    {kFavorites, QStringLiteral("Rubrique Perso2"), [](const Settings &s) { return s.perso2Edit; }},
+    {kFavorites, QStringLiteral("Titre Rubrique Perso1"), [](const Settings &s) { return s.perso1Title; }},
+    {kFavorites, QStringLiteral("Titre Rubrique Perso2"), [](const Settings &s) { return s.perso2Title; }},
+}};
+
+const Field &field(int index)
+{
+    return kFields[std::size_t(index)];
+}
 
 } // namespace
 
 Settings readSettings(const IniFile &file, qint32 swatchColorFallback)
 {
+    const auto text = [&file](int index) {
+        return file.readString(field(index).section, field(index).key, {});
+    };
     Settings settings;
-    settings.pageTitle = file.readString(kGeneral, kPageTitle, {});
-    settings.pageColor = file.readString(kGeneral, kPageColor, {});
-    settings.swatchColor = file.readInteger(kGeneral, kSwatchColor, swatchColorFallback);
-    settings.perso1Edit = file.readString(kFavorites, kPerso1Edit, {});
-    settings.perso2Edit = file.readString(kFavorites, kPerso2Edit, {});
-    settings.perso1Title = file.readString(kFavorites, kPerso1Title, {});
-    settings.perso2Title = file.readString(kFavorites, kPerso2Title, {});
+    settings.pageTitle = text(0);
+    settings.pageColor = text(1);
+    settings.swatchColor = file.readInteger(field(2).section, field(2).key, swatchColorFallback);
+    settings.perso1Edit = text(3);
+    settings.perso2Edit = text(4);
+    settings.perso1Title = text(5);
+    settings.perso2Title = text(6);
     return settings;
 }
 
 void writeSettings(IniFile &file, const Settings &settings)
 {
-    file.writeString(kGeneral, kPageTitle, settings.pageTitle);
-    file.writeString(kGeneral, kPageColor, settings.pageColor);
-    file.writeInteger(kGeneral, kSwatchColor, settings.swatchColor);
-    file.writeString(kFavorites, kPerso1Edit, settings.perso1Edit);
-    file.writeString(kFavorites, kPerso2Edit, settings.perso2Edit);
-    file.writeString(kFavorites, kPerso1Title, settings.perso1Title);
-    file.writeString(kFavorites, kPerso2Title, settings.perso2Title);
+    for (const Field &value : kFields)
+        file.writeString(value.section, value.key, value.text(settings));
+}
+
+void writeChangedSettings(IniFile &file, const Settings &read, const Settings &current)
+{
+    for (const Field &value : kFields) {
+        const QString text = value.text(current);
+        if (text != value.text(read))
+            file.writeString(value.section, value.key, text);
+    }
 }
 
 } // namespace lantrove

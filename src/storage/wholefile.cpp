@@ -1,22 +1,78 @@
 #include "storage/wholefile.h"
 
+#include "storage/regularfile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace lantrove {
 
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
-    QFile file(path);
-    // QFile refuses to open a directory, so a folder in place of the file
-    // fails here too.
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFileForReading(file, path))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // One byte more than allowed shows a file that grew past the limit.
+    QByteArray bytes = file.read(kMaxStoredFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxStoredFileSize)
         return std::nullopt;
     return bytes;
 }
+
+namespace {
+
+// Room for the new content is taken before the old one is touched, so that
+// a full disk leaves the old file whole.
+bool reserve(QFile &file, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    const int result = ::posix_fallocate(file.handle(), 0, size);
+    // A file system that cannot reserve space says so; the write then goes on.
+    return result == 0 || result == EOPNOTSUPP || result == EINVAL;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(size);
+    return true;
+#endif
+}
+
+bool flushToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// For a folder that takes no new file while the file itself may be written
+// (a shared folder owned by someone else): the content is made first, then
+// written over the old one and flushed to disk.
+ReplaceResult writeInPlace(const QString &path, const std::function<bool(QIODevice &)> &fill)
+{
+    QFile file;
+    if (!openRegularFileForWriting(file, path))
+        return ReplaceResult::CannotCreate;
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    if (!fill(content))
+        return ReplaceResult::CannotWrite;
+    const QByteArray &bytes = content.data();
+    if (!reserve(file, bytes.size()) || file.write(bytes) != bytes.size() || !file.resize(bytes.size())
+        || !flushToDisk(file))
+        return ReplaceResult::CannotWrite;
+    return ReplaceResult::Replaced;
+}
+
+} // namespace
 
 ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill)
 {
@@ -24,7 +80,7 @@ ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIOD
     // the temporary file is dropped and the old one stays whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return ReplaceResult::CannotCreate;
+        return writeInPlace(path, fill);
     if (!fill(file) || !file.commit())
         return ReplaceResult::CannotWrite;
     return ReplaceResult::Replaced;

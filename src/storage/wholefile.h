@@ -9,13 +9,16 @@ class QIODevice;
 
 namespace lantrove {
 
-// The whole content of a file; nothing when it cannot be opened or read.
+// The whole content of a regular file; nothing when it cannot be opened or
+// read, or is larger than kMaxStoredFileSize.
 std::optional<QByteArray> readWholeFile(const QString &path);
 
 enum class ReplaceResult { Replaced, CannotCreate, CannotWrite };
 
 // Replaces a file atomically with what fill() writes into it (false when a
-// write failed): a crash or a failure leaves the old file whole.
+// write failed): a crash or a failure leaves the old file whole. When the
+// folder takes no temporary file but the file itself may be written, it is
+// written in place instead and flushed to disk.
 ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill);
 
 // The same with the bytes.

@@ -55,6 +55,13 @@ protected:
         QFile::remove(folder.path(name));
         ASSERT_TRUE(QDir(folder.path({})).mkdir(name));
     }
+    // A file that cannot be created, for root too: a link into a folder that
+    // does not exist.
+    void makeUncreatable(const QString &name)
+    {
+        QFile::remove(folder.path(name));
+        ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("absent/") + name), folder.path(name)));
+    }
 };
 
 } // namespace
@@ -143,7 +150,7 @@ TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextT
     window->show();
     captureList()->addresses().add(QStringLiteral("new"));
     window->categoryList(1)->addresses().add(QStringLiteral("m"));
-    blockWith(step.blocked);
+    makeUncreatable(step.blocked);
 
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -156,7 +163,7 @@ TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextT
     if (step.blocked == kFavorites)
         EXPECT_EQ(folder.read(kSettings), kSettingsFile);
 
-    ASSERT_TRUE(QDir(folder.path({})).rmdir(step.blocked));
+    ASSERT_TRUE(QFile::remove(folder.path(step.blocked)));
     EXPECT_TRUE(window->close());
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\nnew\r\n"));
     EXPECT_TRUE(folder.read(kFavorites).contains("F1!m"));

@@ -1,6 +1,8 @@
 #include "storage/linefile.h"
 
 #include "platform/error.h"
+#include "storage/regularfile.h"
+#include "storage/wholefile.h"
 #include "support/qtprint.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <functional>
 #include <sys/resource.h>
 
@@ -133,6 +136,9 @@ TEST_F(LineFile, WritesExactBytesAndReadsThemBack)
         {"empty lines first", {"", "", "x"}, "\r\n\r\nx\r\n", {"", "", "x"}},
         {"Windows-1252 and blanks", {"café €", "  b  "}, "caf\xE9 \x80\r\n  b  \r\n", {"café €", "  b  "}},
         {"no Windows-1252 form", {"a\u4E2Db"}, "a?b\r\n", {"a?b"}},
+        // Whatever an item holds, it stays one line of the file.
+        {"line breaks inside an item", {"a\r\nF0!x", "b\rc\nd"}, "a%0D%0AF0!x\r\nb%0Dc%0Ad\r\n",
+         {"a%0D%0AF0!x", "b%0Dc%0Ad"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +168,35 @@ TEST_F(LineFile, ReadFailuresNameTheFullPath)
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_EQ(errorOf([&] { readLineFile(folder); }),
               QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(folder));
+}
+
+// Only a regular file is read: a pipe would block the start for good, a
+// device or a huge file would fill the memory.
+TEST_F(LineFile, OnlyARegularFileOfSaneSizeIsRead)
+{
+    const QString fifo = path(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("zero.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString huge = path(QStringLiteral("huge.txt"));
+    {
+        QFile sparse(huge);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(kMaxStoredFileSize + 1));
+    }
+    for (const QString &file : {fifo, zero, huge}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(errorOf([&] { readLineFile(file); }),
+                  QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(file));
+        EXPECT_EQ(readWholeFile(file), std::nullopt);
+    }
+
+    const QString regular = path(QStringLiteral("lines.txt"));
+    putBytes(regular, "a\r\nb\r\n");
+    const QString link = path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(regular, link));
+    EXPECT_EQ(readLineFile(link), (QStringList{"a", "b"}));
+    EXPECT_EQ(readWholeFile(link), QByteArray("a\r\nb\r\n"));
 }
 
 TEST_F(LineFile, CreateFailuresNameTheFullPath)
