@@ -208,9 +208,11 @@ TEST_F(StartAndClose, UnprivilegedUnreadableFilesSurviveTheRun)
     EXPECT_EQ(folder.read(kFavorites), kWorkedExample);
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
     EXPECT_EQ(folder.read(kSettings), kSettingsFile);
+    // What was filed during the run waits beside it.
+    EXPECT_EQ(folder.read(kFavorites + ".nouveau"), QByteArray("F0!never loaded\r\n"));
 }
 
-TEST_F(StartAndClose, UnprivilegedWriteProtectedFolderStopsTheCloseAtTheFavourites)
+TEST_F(StartAndClose, UnprivilegedWriteProtectedFolderAndFilesStopTheCloseAtTheFavourites)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "permission bits do not stop root";
@@ -218,6 +220,9 @@ TEST_F(StartAndClose, UnprivilegedWriteProtectedFolderStopsTheCloseAtTheFavourit
     start();
     window->show();
 
+    // Neither a new file beside them nor a write into them.
+    for (const QString &name : {kFavorites, kCaptures, kSettings})
+        ASSERT_TRUE(QFile::setPermissions(folder.path(name), QFile::ReadOwner));
     const QFile::Permissions writable = QFileInfo(folder.path({})).permissions();
     ASSERT_TRUE(QFile::setPermissions(folder.path({}), QFile::ReadOwner | QFile::ExeOwner));
     EXPECT_FALSE(window->close());

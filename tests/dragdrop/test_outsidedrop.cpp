@@ -102,7 +102,7 @@ TEST(OutsideDrop, PlainTextGivesItsUsableLines)
         {"CR LF is one line end", QStringLiteral("a\r\n\r\nb"), {"a", "b"}},
         {"control characters but tab skip their line",
          QStringLiteral("bell\a\nescape\x1b[0m\ndel\u007f\nc1\u0090\nnul") + QChar(u'\0') + QStringLiteral("x\nin\tside"),
-         {"in\tside"}},
+         {"in%09side"}},
         {"a no-break space is a blank", QStringLiteral("\u00a0http://a.example/\u00a0"), {"http://a.example/"}},
         {"a trailing NUL", QStringLiteral("http://a.example/") + QChar(u'\0'), {"http://a.example/"}},
         {"64 KB is taken", limit, {limit}},
