@@ -67,7 +67,7 @@ void TForm1::FormCreate()
     showCategory(kStartCategory);
     ui_->BtnEnregHtml->setEnabled(false);
     runGuarded(dialogs_, [this] { ChargerUrl(); });
-    LireReglages();
+    runGuarded(dialogs_, [this] { LireReglages(); });
     setSizedText(ui_->StaticText1, QStringLiteral("rubrique ") + ui_->editperso1->text());
     setSizedText(ui_->StaticText2, QStringLiteral("rubrique ") + ui_->editperso2->text());
     for (QWidget *beacon : {ui_->borne1, ui_->borne2, ui_->borne3, ui_->borne4, ui_->borne5})

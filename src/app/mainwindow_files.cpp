@@ -143,10 +143,12 @@ void TForm1::LireReglages()
     IniFile file;
     settingsBytesRead_.reset();
     if (QFileInfo::exists(path)) {
+        // Kept unless read to its end: memory may run out on the way.
+        keepSettingsFile_ = true;
         settingsBytesRead_ = readWholeFile(path);
-        keepSettingsFile_ = !settingsBytesRead_;
         if (settingsBytesRead_)
             file = IniFile::fromBytes(*settingsBytesRead_);
+        keepSettingsFile_ = !settingsBytesRead_;
     }
     settingsRead_ = readSettings(file, ui_->Panel1->colorValue());
     ui_->Edit1->setText(settingsRead_.pageTitle);
