@@ -64,6 +64,42 @@ bool anyAddress(const CategoryAddresses &categories)
                        [](const QStringList &list) { return !list.isEmpty(); });
 }
 
+// How a list file is read, merged and written.
+template <typename Items>
+struct StoredList {
+    Items (*read)(const QString &path);
+    Items (*merge)(const Items &base, const Items &theirs, const Items &ours);
+    void (*write)(const QString &path, const Items &items);
+};
+
+const StoredList<CategoryAddresses> kFavoritesList{readFavoritesFile, mergeFavorites, writeFavoritesFile};
+const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFile};
+
+using WriteBeside = std::function<void(const QString &beside)>;
+
+// A list file at close: merged with what changed on disk during the run;
+// never replaced when it cannot be read, the run's items (if any) going
+// beside it instead. lastRead becomes what was written from.
+template <typename Items>
+void saveStoredList(const QString &path, const StoredList<Items> &file, const Items &ours, Items &lastRead,
+                    bool unreadAtStart, bool anyItem, const std::function<void(const WriteBeside &)> &keepBeside)
+{
+    const auto writeBeside = [&] {
+        if (anyItem)
+            keepBeside([&](const QString &beside) { file.write(beside, ours); });
+    };
+    if (unreadAtStart)
+        return writeBeside();
+    std::optional<Items> theirs;
+    try {
+        theirs = readAgain(path, file.read);
+    } catch (const Error &) {
+        return writeBeside();
+    }
+    file.write(path, theirs ? file.merge(lastRead, *theirs, ours) : ours);
+    lastRead = ours;
+}
+
 } // namespace
 
 void TForm1::keepBeside(const QString &path, const QString &what,
@@ -84,29 +120,14 @@ void TForm1::ChargerFavoris()
         categories_[row].list->addresses().appendAll(favoritesRead_[row]);
 }
 
-// A file changed on disk during the run is merged with the lists; one that
-// cannot be read is never replaced: the lists go beside it.
 void TForm1::SauverFavoris()
 {
     const QString path = location_.file(kFavoritesFileName);
     CategoryAddresses ours;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         ours[row] = categories_[row].list->addresses().items();
-    const auto writeBeside = [&] {
-        if (anyAddress(ours))
-            keepBeside(path, QStringLiteral("Les favoris"),
-                       [&ours](const QString &beside) { writeFavoritesFile(beside, ours); });
-    };
-    if (keepFavoritesFile_)
-        return writeBeside();
-    std::optional<CategoryAddresses> theirs;
-    try {
-        theirs = readAgain(path, readFavoritesFile);
-    } catch (const Error &) {
-        return writeBeside();
-    }
-    writeFavoritesFile(path, theirs ? mergeFavorites(favoritesRead_, *theirs, ours) : ours);
-    favoritesRead_ = ours;
+    saveStoredList(path, kFavoritesList, ours, favoritesRead_, keepFavoritesFile_, anyAddress(ours),
+                   [&](const auto &write) { keepBeside(path, QStringLiteral("Les favoris"), write); });
 }
 
 void TForm1::ChargerUrl()
@@ -119,21 +140,8 @@ void TForm1::SauverUrl()
 {
     const QString path = location_.file(kCaptureListFileName);
     const QStringList ours = ui_->ListBox1->addresses().items();
-    const auto writeBeside = [&] {
-        if (!ours.isEmpty())
-            keepBeside(path, QStringLiteral("Les adresses capturées"),
-                       [&ours](const QString &beside) { writeLineFile(beside, ours); });
-    };
-    if (keepCaptureListFile_)
-        return writeBeside();
-    std::optional<QStringList> theirs;
-    try {
-        theirs = readAgain(path, readLineFile);
-    } catch (const Error &) {
-        return writeBeside();
-    }
-    writeLineFile(path, theirs ? mergeLines(capturesRead_, *theirs, ours) : ours);
-    capturesRead_ = ours;
+    saveStoredList(path, kCaptureList, ours, capturesRead_, keepCaptureListFile_, !ours.isEmpty(),
+                   [&](const auto &write) { keepBeside(path, QStringLiteral("Les adresses capturées"), write); });
 }
 
 // A missing settings file is no error: every value takes its default.

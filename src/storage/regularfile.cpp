@@ -15,6 +15,9 @@ namespace lantrove {
 namespace {
 
 #ifdef Q_OS_UNIX
+constexpr int kReadFlags = O_RDONLY;
+constexpr int kWriteFlags = O_WRONLY;
+
 // The kind of file is checked on the opened descriptor, so that nothing can
 // be swapped in between; opening does not wait for a pipe's other end.
 bool openRegular(QFile &file, const QString &path, int flags, QIODevice::OpenMode mode, bool sizeLimit)
@@ -33,6 +36,9 @@ bool openRegular(QFile &file, const QString &path, int flags, QIODevice::OpenMod
     return true;
 }
 #else
+constexpr int kReadFlags = 0;
+constexpr int kWriteFlags = 0;
+
 bool openRegular(QFile &file, const QString &path, int, QIODevice::OpenMode mode, bool sizeLimit)
 {
     const QFileInfo info(path);
@@ -47,20 +53,12 @@ bool openRegular(QFile &file, const QString &path, int, QIODevice::OpenMode mode
 
 bool openRegularFileForReading(QFile &file, const QString &path)
 {
-#ifdef Q_OS_UNIX
-    return openRegular(file, path, O_RDONLY, QIODevice::ReadOnly, true);
-#else
-    return openRegular(file, path, 0, QIODevice::ReadOnly, true);
-#endif
+    return openRegular(file, path, kReadFlags, QIODevice::ReadOnly, true);
 }
 
 bool openRegularFileForWriting(QFile &file, const QString &path)
 {
-#ifdef Q_OS_UNIX
-    return openRegular(file, path, O_WRONLY, QIODevice::WriteOnly, false);
-#else
-    return openRegular(file, path, 0, QIODevice::WriteOnly, false);
-#endif
+    return openRegular(file, path, kWriteFlags, QIODevice::WriteOnly, false);
 }
 
 } // namespace lantrove

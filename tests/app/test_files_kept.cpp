@@ -19,15 +19,6 @@ using namespace lantrove::testing;
 namespace {
 
 const QByteArray kFavoritesFile("F0!a1\r\nF0!\r\nF3!a3\r\nF9!b!c\r\n");
-const QByteArray kSettingsFile("[General]\r\n"
-                               "Titre Page Html=  Mes liens  \r\n"
-                               "Couleur Page Html=#FF0000\r\n"
-                               "Couleur Visuelle=255\r\n"
-                               "[Favoris]\r\n"
-                               "Rubrique Perso1=Jeux\r\n"
-                               "Rubrique Perso2=Tap\xe9\r\n"
-                               "Titre Rubrique Perso1=Jeux\r\n"
-                               "Titre Rubrique Perso2=Cuisine\r\n");
 
 class FilesKept : public WindowFixture {
 protected:
@@ -50,14 +41,14 @@ protected:
 // window ran; the window's own changes and theirs both reach the disk.
 TEST_F(FilesKept, FilesChangedOnDiskAreMergedAtClose)
 {
-    startWith(kFavoritesFile, "old\r\n", kSettingsFile);
+    startWith(kFavoritesFile, "old\r\n", kLaidSettingsFile);
     showActive();
 
     // Theirs: a3 deleted, F1!t added; a capture added; the title changed and
     // a section of their own added.
     folder.write(kFavorites, "F0!a1\r\nF0!\r\nF1!t\r\nF9!b!c\r\n");
     folder.write(kCaptures, "old\r\nleur\r\n");
-    QByteArray theirSettings = kSettingsFile;
+    QByteArray theirSettings = kLaidSettingsFile;
     theirSettings.replace("Titre Page Html=  Mes liens  ", "Titre Page Html=Le leur");
     theirSettings += "[Autre]\r\nCl\xe9=1\r\n";
     folder.write(kSettings, theirSettings);
@@ -82,7 +73,7 @@ TEST_F(FilesKept, FilesChangedOnDiskAreMergedAtClose)
 // merges against what the first one wrote: nothing comes back twice.
 TEST_F(FilesKept, AnotherCloseOfTheRunMergesAgainstWhatTheLastOneWrote)
 {
-    startWith(kFavoritesFile, "old\r\n", kSettingsFile);
+    startWith(kFavoritesFile, "old\r\n", kLaidSettingsFile);
     folder.write(kCaptures, "old\r\nleur\r\n");
     EXPECT_TRUE(window->FormClose());
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\nleur\r\n"));
@@ -174,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Readable at start, unreadable at close: never replaced either.
 TEST_F(FilesKept, AFileThatBecameUnreadableIsNotReplaced)
 {
-    startWith(kFavoritesFile, "old\r\n", kSettingsFile);
+    startWith(kFavoritesFile, "old\r\n", kLaidSettingsFile);
     category(1).add(QStringLiteral("m"));
     QFile::remove(folder.path(kFavorites));
     ASSERT_TRUE(QDir(folder.path({})).mkdir(kFavorites));
@@ -189,7 +180,7 @@ TEST_F(FilesKept, AFileThatBecameUnreadableIsNotReplaced)
 TEST_F(FilesKept, ACloseToldWhereToReportLeavesTheWindowsBoxesAlone)
 {
     ASSERT_TRUE(QDir(folder.path({})).mkdir(kCaptures));
-    startWith(kFavoritesFile, {}, kSettingsFile);
+    startWith(kFavoritesFile, {}, kLaidSettingsFile);
     dialogs.shown.clear();
     captureList()->addresses().add(QStringLiteral("capturée"));
     ScriptedDialogs elsewhere;
@@ -202,7 +193,7 @@ TEST_F(FilesKept, ACloseToldWhereToReportLeavesTheWindowsBoxesAlone)
 // Addresses from outside never carry a line break into the files.
 TEST_F(FilesKept, ACapturedAddressWithLineBreaksStaysOneLine)
 {
-    startWith({}, {}, kSettingsFile);
+    startWith({}, {}, kLaidSettingsFile);
     browser.open = true;
     browser.reply = QStringLiteral("\"http://a.example/\r\nF0!injected\",\"titre\"");
     QTest::mouseClick(control<QPushButton>("Buttoncapture"), Qt::LeftButton);
@@ -225,7 +216,7 @@ TEST_F(FilesKept, UnprivilegedAFolderThatTakesNoNewFileGetsTheFilesWrittenInPlac
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
-    startWith(kFavoritesFile, "old\r\n", kSettingsFile);
+    startWith(kFavoritesFile, "old\r\n", kLaidSettingsFile);
     category(1).add(QStringLiteral("m"));
     captureList()->addresses().add(QStringLiteral("new"));
     control<QLineEdit>("Edit1")->setText(QStringLiteral("Nouveau"));

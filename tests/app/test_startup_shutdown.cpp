@@ -16,15 +16,6 @@ namespace {
 
 const QByteArray kWorkedExample("F3!a3\r\n\r\nF0!a1\r\nG1!a4\r\nf0!a5\r\na6\r\nF9!b!c\r\nF0!\r\n");
 
-const QByteArray kSettingsFile("[General]\r\n"
-                               "Titre Page Html=  Mes liens  \r\n"
-                               "Couleur Page Html=#FF0000\r\n"
-                               "Couleur Visuelle=255\r\n"
-                               "[Favoris]\r\n"
-                               "Rubrique Perso1=Jeux\r\n"
-                               "Rubrique Perso2=Tap\xe9\r\n"
-                               "Titre Rubrique Perso1=Jeux\r\n"
-                               "Titre Rubrique Perso2=Cuisine\r\n");
 
 bool runningAsRoot() { return geteuid() == 0; }
 
@@ -47,7 +38,7 @@ protected:
     {
         folder.write(kFavorites, kWorkedExample);
         folder.write(kCaptures, "old\r\n");
-        folder.write(kSettings, kSettingsFile);
+        folder.write(kSettings, kLaidSettingsFile);
     }
     // Something in the way of a file, that holds for root too: a folder.
     void blockWith(const QString &name)
@@ -129,7 +120,7 @@ TEST_F(StartAndClose, CloseWritesTheThreeFilesFromTheControls)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a1\r\nF0!\r\nF3!a3\r\nF9!b!c\r\n"));
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n\r\n"));
-    QByteArray settings = kSettingsFile;
+    QByteArray settings = kLaidSettingsFile;
     settings.replace("Titre Page Html=  Mes liens  ", "Titre Page Html=Nouveau");
     EXPECT_EQ(folder.read(kSettings), settings);
     EXPECT_TRUE(dialogs.errors().isEmpty());
@@ -161,7 +152,7 @@ TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextT
     if (step.blocked != kCaptures)
         EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
     if (step.blocked == kFavorites)
-        EXPECT_EQ(folder.read(kSettings), kSettingsFile);
+        EXPECT_EQ(folder.read(kSettings), kLaidSettingsFile);
 
     ASSERT_TRUE(QFile::remove(folder.path(step.blocked)));
     EXPECT_TRUE(window->close());
@@ -207,7 +198,7 @@ TEST_F(StartAndClose, UnprivilegedUnreadableFilesSurviveTheRun)
         ASSERT_TRUE(QFile::setPermissions(folder.path(name), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(folder.read(kFavorites), kWorkedExample);
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\n"));
-    EXPECT_EQ(folder.read(kSettings), kSettingsFile);
+    EXPECT_EQ(folder.read(kSettings), kLaidSettingsFile);
     // What was filed during the run waits beside it.
     EXPECT_EQ(folder.read(kFavorites + ".nouveau"), QByteArray("F0!never loaded\r\n"));
 }

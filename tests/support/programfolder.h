@@ -25,6 +25,17 @@ inline const QByteArray kDefaultSettingsFile("[General]\r\n"
                                              "Titre Rubrique Perso1=\r\n"
                                              "Titre Rubrique Perso2=\r\n");
 
+// A settings file with every value set, as a test lays it.
+inline const QByteArray kLaidSettingsFile("[General]\r\n"
+                                          "Titre Page Html=  Mes liens  \r\n"
+                                          "Couleur Page Html=#FF0000\r\n"
+                                          "Couleur Visuelle=255\r\n"
+                                          "[Favoris]\r\n"
+                                          "Rubrique Perso1=Jeux\r\n"
+                                          "Rubrique Perso2=Tap\xe9\r\n"
+                                          "Titre Rubrique Perso1=Jeux\r\n"
+                                          "Titre Rubrique Perso2=Cuisine\r\n");
+
 // A fresh, empty program folder for one test, with helpers to lay files in it
 // and read them back as bytes.
 class TempProgramFolder {
