@@ -232,7 +232,9 @@ TEST_F(FilesKept, UnprivilegedAFolderThatTakesNoNewFileGetsTheFilesWrittenInPlac
     EXPECT_EQ(left, (QStringList{kCaptures, kSettings, kFavorites})); // no temporary file left
     EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a1\r\nF0!\r\nF1!m\r\nF3!a3\r\nF9!b!c\r\n"));
     EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\nnew\r\n"));
-    EXPECT_TRUE(folder.read(kSettings).contains("Titre Page Html=Nouveau\r\n"));
+    // Shorter than before: nothing of the old text is left at its end.
+    QByteArray settings = kLaidSettingsFile;
+    EXPECT_EQ(folder.read(kSettings), settings.replace("Titre Page Html=  Mes liens  ", "Titre Page Html=Nouveau"));
 }
 
 } // namespace
