@@ -2,8 +2,10 @@
 # The real program started from a folder whose name is not valid UTF-8
 # (byte 0xFF): its three files are read and written in that folder, and
 # nothing lands in / (where a program folder that could not be spelt used to
-# lead). XSESSION_DISPLAYS="FIRST LAST" picks the displays to use.
-# Usage: odd_folder_name.sh PATH/TO/Lantrove
+# lead). Then, as root, started where it cannot know its folder (no /proc):
+# it says so in a box and ends, writing nothing.
+# XSESSION_DISPLAYS="FIRST LAST" picks the displays to use.
+# Usage: program_folder.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
 # shellcheck disable=SC2086
@@ -37,4 +39,21 @@ done
 after=$(for name in "${files[@]}"; do stat -c '%n %Y %s' "/$name" 2>/dev/null || true; done)
 [[ $before == "$after" ]] || { echo "FAIL: a file was written in /"; failed=1; }
 [[ $failed == 0 ]] || exit 1
+
+if [[ $(id -u) == 0 ]] && unshare -m --propagation private true 2>/dev/null; then
+  rm "$folder"/*.{fvx,ini,txt}
+  (cd / && exec unshare -m --propagation private \
+     sh -c 'umount -l /proc && exec env QTWEBENGINE_DISABLE_SANDBOX=1 "$1"' sh "$folder/Lantrove") \
+    >"$work/log" 2>&1 &
+  app=$!
+  box=$(wait_for '^Lantrove$')
+  sleep 0.5
+  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && { echo "FAIL: the program goes on without its folder"; exit 1; }
+  leftover=$(ls -A "$folder")
+  [[ $leftover == Lantrove ]] || { echo "FAIL: files were written without a known folder: $leftover"; exit 1; }
+  after=$(for name in "${files[@]}"; do stat -c '%n %Y %s' "/$name" 2>/dev/null || true; done)
+  [[ $before == "$after" ]] || { echo "FAIL: a file was written in /"; exit 1; }
+fi
 echo "1 passed, 0 failed"
