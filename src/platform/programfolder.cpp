@@ -47,11 +47,15 @@ QByteArray homeFolder()
 }
 
 // Each missing folder of the path is made private to the user, as data
-// folders are.
-void makeFolders(const QByteArray &folder)
+// folders are; the home folder itself is never made.
+void makeFolders(const QByteArray &folder, const QByteArray &home)
 {
-    for (qsizetype slash = folder.indexOf('/', 1); slash > 0; slash = folder.indexOf('/', slash + 1))
-        ::mkdir(folder.left(slash).constData(), 0700);
+    const QByteArray homeWithSlash = home.endsWith('/') ? home : home + '/';
+    for (qsizetype slash = folder.indexOf('/', 1); slash > 0; slash = folder.indexOf('/', slash + 1)) {
+        const QByteArray part = folder.left(slash + 1);
+        if (!homeWithSlash.startsWith(part))
+            ::mkdir(part.constData(), 0700);
+    }
 }
 
 } // namespace
@@ -88,10 +92,11 @@ std::optional<ProgramLocation> ProgramLocation::current()
     const QByteArray programFolder = folderOf(programFile);
     QByteArray filesFolder = programFolder;
     if (isSystemWideInstall(programFile)) {
-        const std::optional<QByteArray> data = userDataFolder(qgetenv("XDG_DATA_HOME"), homeFolder());
+        const QByteArray home = homeFolder();
+        const std::optional<QByteArray> data = userDataFolder(qgetenv("XDG_DATA_HOME"), home);
         if (!data)
             return std::nullopt;
-        makeFolders(*data);
+        makeFolders(*data, home);
         filesFolder = *data;
     }
     const QString reachedFiles = reachableFolder(filesFolder);
