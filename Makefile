@@ -3,6 +3,7 @@
 # make test-asan: the whole suite built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer, in a build of its own, and run.
 # make install / make uninstall: for the current user, under ~/.local.
+# make package: a Debian package for every user of the machine, in $(BUILD)/.
 # make bench: the benchmarks, in a Release build of their own; one table.
 BUILD ?= build
 BENCH_BUILD ?= build-bench
@@ -13,7 +14,7 @@ BENCH_ARGS ?=
 # The web engine refuses to start its sandbox as root.
 ROOT_ENV := $(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1,)
 
-.PHONY: all deps build run test test-asan bench-build bench install uninstall clean
+.PHONY: all deps build run test test-asan bench-build bench install uninstall package clean
 
 all: build
 
@@ -55,6 +56,11 @@ install: build
 
 uninstall:
 	scripts/uninstall.sh
+
+package: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DLANTROVE_FUZZ=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target package_contents
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

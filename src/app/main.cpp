@@ -7,6 +7,7 @@
 #include "platform/tooltipfilter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -24,10 +25,15 @@ int main(int argc, char *argv[])
     lantrove::TooltipFilter tooltips;
     app.installEventFilter(&tooltips);
 
-    const lantrove::ProgramLocation location = lantrove::ProgramLocation::current();
-    lantrove::QtDialogs dialogs(lantrove::applicationTitle(location.programFile));
+    const std::optional<lantrove::ProgramLocation> location = lantrove::ProgramLocation::current();
+    if (!location) {
+        lantrove::QtDialogs(lantrove::applicationTitle(QFile::decodeName(argv[0])))
+            .showError(lantrove::kUnknownProgramFolder);
+        return 1;
+    }
+    lantrove::QtDialogs dialogs(lantrove::applicationTitle(location->programFile));
     lantrove::LinuxExternalBrowser externalBrowser;
-    lantrove::TForm1 window(location, dialogs, externalBrowser);
+    lantrove::TForm1 window(*location, dialogs, externalBrowser);
     dialogs.setParent(&window);
     window.show();
     return app.exec();

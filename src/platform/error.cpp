@@ -1,22 +1,24 @@
 #include "platform/error.h"
 
+#include "platform/nativepath.h"
+
 namespace lantrove {
 
 Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
 Error Error::cannotOpen(const QString &path)
 {
-    return Error(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(path));
+    return Error(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(shownPath(path)));
 }
 
 Error Error::cannotCreate(const QString &path)
 {
-    return Error(QStringLiteral("Impossible de créer le fichier %1.").arg(path));
+    return Error(QStringLiteral("Impossible de créer le fichier %1.").arg(shownPath(path)));
 }
 
 Error Error::cannotWrite(const QString &path)
 {
-    return Error(QStringLiteral("Impossible d'écrire dans %1.").arg(path));
+    return Error(QStringLiteral("Impossible d'écrire dans %1.").arg(shownPath(path)));
 }
 
 Error Error::listIndexOutOfBounds(int index)
