@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <memory>
 
 class QPrinter;
+class QWebEngineDownloadRequest;
 class QWebEngineNavigationRequest;
 class QWebEngineView;
 class QWidget;
@@ -80,10 +82,15 @@ private:
     void reportCommandStates();
     void print(int option);
     void saveAs();
+    void watchSave(QWebEngineDownloadRequest *download);
+    QString shownAddress(const QUrl &url) const;
 
     Dialogs &dialogs_;
     QPointer<QWebEngineView> view_;
     std::unique_ptr<QPrinter> printing_; // the printer of a print under way
+    bool printingToPdf_ = false;         // the engine is writing a PDF file
+    bool mainFrameLoading_ = false;      // a page load was announced and has not ended
+    QUrl untypedPage_;                   // the file last shown from its bytes
     FileDialogRequest saveRequest_;
 };
 
