@@ -4,6 +4,7 @@
 #include "browser/untypedpage.h"
 #include "platform/error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -283,13 +284,18 @@ void WebBrowser::saveAs()
     }
 }
 
-// The engine saves apart from the dialog: a failure is told once known.
+// The engine saves apart from the dialog: a failure is told once known. It
+// may call a save complete that wrote nothing, so the file itself is looked at.
 void WebBrowser::watchSave(QWebEngineDownloadRequest *download)
 {
-    const QString path = download->downloadDirectory() + QLatin1Char('/') + download->downloadFileName();
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path] {
-        if (download->state() == QWebEngineDownloadRequest::DownloadInterrupted)
-            dialogs_.showError(Error::cannotCreate(QDir::cleanPath(path)).message());
+    const QString path = QDir::cleanPath(download->downloadDirectory() + QLatin1Char('/') +
+                                         download->downloadFileName());
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path, started] {
+        const QFileInfo file(path);
+        if (download->state() != QWebEngineDownloadRequest::DownloadCompleted || !file.isFile() ||
+            file.lastModified() < started)
+            dialogs_.showError(Error::cannotCreate(path).message());
     });
 }
 
