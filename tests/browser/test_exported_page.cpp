@@ -95,3 +95,20 @@ TEST_F(ExportedPage, HostileAddressesRunNoScriptAndLinkToThemselves)
     EXPECT_EQ(state->targets.mid(0, kHostileAddresses.size()), kHostileAddresses);
     EXPECT_EQ(state->texts.mid(0, kHostileAddresses.size()), kHostileAddresses);
 }
+
+// An address that runs a script when followed is shown, but not as a link.
+TEST_F(ExportedPage, ScriptAddressesAreTextWithNothingToFollow)
+{
+    const QStringList addresses{"http://avant/", " JavaScript:window.hits=1", "http://apres/"};
+    captureList()->addresses().assign(addresses);
+    control<QToolButton>("BtnConvertHtml")->click();
+    const QString saved = folder.path("page.html");
+    dialogs.fileAnswers.push_back(saved);
+    ASSERT_TRUE(loads(saved, [&] { control<QAbstractButton>("BtnEnregHtml")->click(); }));
+
+    const std::optional<PageState> state = shownPage();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->targets, (QStringList{"http://avant/", "http://apres/",
+                                           "https://www.lantrove.example"}));
+    EXPECT_TRUE(folder.read("page.html").contains("<p> JavaScript:window.hits=1</p>\r\n"));
+}
