@@ -481,12 +481,8 @@ TEST_F(BrowserPage, LocalPageShowsItsFilesButItsScriptsReadNone)
     enterBrowserPage();
     ASSERT_TRUE(validate(page));
 
-    auto *view = static_cast<QWebEngineView *>(window->webBrowser().view());
-    const auto shown = [view](const QString &script) {
-        QString reply;
-        view->page()->runJavaScript(script, [&](const QVariant &result) { reply = result.toString(); });
-        QTest::qWaitFor([&] { return !reply.isEmpty(); }, kLoadTimeoutMs);
-        return reply;
+    const auto shown = [this](const QString &script) {
+        return lantrove::testing::pageAnswer(window->webBrowser(), script).value_or(QString());
     };
     const QString state = QStringLiteral(
         "[document.getElementById('i').naturalWidth,"

@@ -45,14 +45,12 @@ protected:
 
     std::optional<PageState> shownPage()
     {
-        auto *view = qobject_cast<QWebEngineView *>(window->webBrowser().view());
-        std::optional<QString> reply;
-        view->page()->runJavaScript(
+        const std::optional<QString> reply = lantrove::testing::pageAnswer(
+            window->webBrowser(),
             QStringLiteral("JSON.stringify({hits: window.hits || 0,"
                            " links: Array.from(document.links, a => [a.getAttribute('href'),"
-                           " a.textContent])})"),
-            [&](const QVariant &result) { reply = result.toString(); });
-        if (!QTest::qWaitFor([&] { return reply.has_value(); }, kLoadTimeoutMs))
+                           " a.textContent])})"));
+        if (!reply)
             return std::nullopt;
         const QJsonObject state = QJsonDocument::fromJson(reply->toUtf8()).object();
         PageState page;

@@ -7,6 +7,7 @@
 #include "browser/webbrowser.h"
 #include "capture/fakeexternalbrowser.h"
 #include "platform/qtdialogs.h"
+#include "support/browserwait.h"
 #include "support/modalsteps.h"
 #include "support/programfolder.h"
 
@@ -14,8 +15,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -82,14 +81,9 @@ protected:
     static void press(QWidget *dialog, Qt::Key key) { QTest::keyClick(dialog, key); }
     AddressListView *captureList() const { return control<AddressListView>("ListBox1"); }
 
-    // What the engine made of the shown document, from a script of ours.
     std::optional<QString> shownPage(const QString &script)
     {
-        auto *view = qobject_cast<QWebEngineView *>(window->webBrowser().view());
-        std::optional<QString> reply;
-        view->page()->runJavaScript(script, [&](const QVariant &result) { reply = result.toString(); });
-        QTest::qWaitFor([&] { return reply.has_value(); }, 20000);
-        return reply;
+        return pageAnswer(window->webBrowser(), script);
     }
 
     TempProgramFolder folder;
