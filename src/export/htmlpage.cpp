@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace lantrove {
 
@@ -66,6 +67,17 @@ enum class Markup {
     Escaped, // addresses: shown and followed as they are
 };
 
+// The ASCII characters that a text of each kind never brings in as they are.
+constexpr auto asciiSet(std::u16string_view members)
+{
+    std::array<bool, 0x80> set{};
+    for (const char16_t c : members)
+        set[c] = true;
+    return set;
+}
+constexpr auto kEscapedInTexts = asciiSet(u"\r\n");
+constexpr auto kEscapedInAddresses = asciiSet(u"\r\n&<>\"'");
+
 // Written through a pointer: a page holds many addresses, and appending one
 // character at a time costs more than all the rest of the page.
 // Every character outside ASCII becomes a numeric reference, so the page reads
@@ -79,8 +91,14 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
     char16_t *next = begin + start;
     const char16_t *in = text.utf16();
     const char16_t *const end = in + text.size();
+    const bool escaped = markup == Markup::Escaped;
     for (; in != end; ++in) {
         const char16_t c = *in;
+        // Most characters of most addresses go through as they are.
+        if (c < 0x80 && !(escaped ? kEscapedInAddresses : kEscapedInTexts)[c]) {
+            *next++ = c;
+            continue;
+        }
         if (c >= 0x80) {
             char32_t codePoint = c;
             if (QChar::isHighSurrogate(c) && in + 1 != end && QChar::isLowSurrogate(in[1]))
@@ -94,7 +112,7 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
             next = putNumericReference(next, c);
             continue;
         }
-        if (markup == Markup::Escaped) {
+        if (escaped) {
             switch (c) {
             case u'&': next = putReference(next, u"&amp;"); continue;
             case u'<': next = putReference(next, u"&lt;"); continue;
