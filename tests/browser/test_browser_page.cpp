@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 #include <QLabel>
@@ -557,4 +559,36 @@ TEST_F(BrowserPage, CloseDuringTheWaitForLinksClosesAfterIt)
     EXPECT_EQ(capturedAddresses(), (QStringList{"http://un/", "http://deux/"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(folder.read("Urlcapture.txt"), "http://un/\r\nhttp://deux/\r\n");
+}
+
+// "Enregistrer la page en cours", then the copy opened again: it shows its
+// picture and style sheet from the files saved beside it.
+TEST_F(BrowserPage, SavedPageReopensWithItsPictureAndStyle)
+{
+    QImage picture(9, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.path("image.png")));
+    folder.write("style.css", "body { background-color: rgb(4, 5, 6); }");
+    const QString page = writePage(
+        "originale.html", "<link rel='stylesheet' href='style.css'><img id='i' src='image.png'>");
+    ASSERT_TRUE(QDir(folder.path({})).mkdir("copies"));
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+
+    const QString copy = folder.path("copies/copie.html");
+    dialogs.fileAnswers = {copy};
+    click("BtnSauverPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(copy).size() > 0; }, kLoadTimeoutMs));
+    QTest::qWait(500);
+    ASSERT_TRUE(validate(copy));
+    const auto shown = [this] {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   "document.getElementById('i').naturalWidth + '|' +"
+                   " getComputedStyle(document.body).backgroundColor")
+            .value_or(QString());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "9|rgb(4, 5, 6)"; }, kLoadTimeoutMs))
+        << shown().toStdString();
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
