@@ -124,6 +124,13 @@ void TForm1::showCategory(int row)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Closing now would save the lists before the page's links reach them:
+    // the close is kept for when the wait ends.
+    if (waitingForLinks_) {
+        closeAfterWait_ = true;
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else

@@ -192,6 +192,8 @@ private:
     bool maximisedByHand_ = false;
     bool fullLayout_ = false;
     bool switchingLayout_ = false; // the layout button is at work
+    bool waitingForLinks_ = false; // the engine has yet to give the page's links
+    bool closeAfterWait_ = false;  // a close came during that wait
 
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.

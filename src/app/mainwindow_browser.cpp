@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -212,7 +213,17 @@ void TForm1::BtnCaptadressesClick()
         setSizedText(ui_->Labadresse, kNoPageToCapture);
         return;
     }
-    ui_->ListBox1->addresses().appendAll(addressesFromOutside(browser.links()));
+    QStringList links;
+    {
+        waitingForLinks_ = true;
+        const auto waited = qScopeGuard([this] {
+            waitingForLinks_ = false;
+            if (std::exchange(closeAfterWait_, false))
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        });
+        links = browser.links();
+    }
+    ui_->ListBox1->addresses().appendAll(addressesFromOutside(links));
 }
 
 void TForm1::WebBrowser1StatusTextChange(const QString &text)

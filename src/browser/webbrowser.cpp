@@ -1,7 +1,10 @@
 #include "browser/webbrowser.h"
 
+#include "browser/localfileguard.h"
+#include "browser/untypedpage.h"
 #include "platform/error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -10,10 +13,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -23,23 +28,38 @@ namespace lantrove {
 
 namespace {
 
-// The engine prints by drawing each page as a picture: beyond this the
-// pictures grow large for no visible gain.
+// The engine prints on paper by drawing each page as a picture: beyond this
+// the pictures grow large for no visible gain.
 constexpr int kPrintDpi = 300;
 
 struct SaveFormat {
     const char *description;
     const char *masks;
-    const char *suffix;
+    std::array<const char *, 2> suffixes; // the first one is added to a bare name
     QWebEngineDownloadRequest::SavePageFormat format;
 };
 
 constexpr std::array kSaveFormats{
-    SaveFormat{"Page Web complète", "*.htm;*.html", "html",
+    SaveFormat{"Page Web complète", "*.htm;*.html", {"html", "htm"},
                QWebEngineDownloadRequest::CompleteHtmlSaveFormat},
-    SaveFormat{"Archive Web, fichier unique", "*.mht;*.mhtml", "mht",
+    SaveFormat{"Archive Web, fichier unique", "*.mht;*.mhtml", {"mht", "mhtml"},
                QWebEngineDownloadRequest::MimeHtmlSaveFormat},
 };
+
+const QString kReplaceFile = QStringLiteral("Le fichier %1 existe déjà.\rVoulez-vous le remplacer ?");
+
+// The format a name asks for by its extension, when it names one.
+const SaveFormat *formatOfName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const SaveFormat &format : kSaveFormats) {
+        for (const char *known : format.suffixes) {
+            if (suffix.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
+                return &format;
+        }
+    }
+    return nullptr;
+}
 
 // Runs apart from the page's own scripts, which cannot tamper with it.
 const QString kLinksScript = QStringLiteral("Array.from(document.links, function (a) { return a.href; })");
@@ -70,11 +90,12 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
     view_->show();
 
     QWebEnginePage *page = view_->page();
-    // The scripts of a page opened from a local file may not read other local
-    // files, nor remote pages as if they were its own. The engine then loads
-    // no other local file into such a page (pictures, frames included).
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A page opened from a local file shows its pictures, style sheets and
+    // frames from beside it; its scripts may not read local files (the
+    // guard), nor remote pages as if they were its own.
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page->setUrlRequestInterceptor(new LocalFileGuard(this));
 
     connect(page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(page, &QWebEnginePage::navigationRequested, this,
@@ -88,20 +109,40 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
                         this, [this, url] { view_->load(url); }, Qt::QueuedConnection);
                     return;
                 }
-                emit BeforeNavigate2(request.url().toString());
+                // A frame that comes once the page is loaded starts no load
+                // of the page: the status line keeps its final state.
+                if (request.isMainFrame() || mainFrameLoading_)
+                    emit BeforeNavigate2(shownAddress(request.url()));
+                if (request.isMainFrame())
+                    mainFrameLoading_ = true;
             });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         reportCommandStates();
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
-            info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-            emit NavigateComplete2(info.url().toString());
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            mainFrameLoading_ = true;
+            return;
+        }
+        mainFrameLoading_ = false;
+        emit NavigateComplete2(shownAddress(info.url()));
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::reportCommandStates);
-    // There is one view: a link meant for a new window opens here.
+    // There is one view: a link meant for a new window opens here, as a
+    // navigation of the shown page, so that Back returns to it.
     connect(page, &QWebEnginePage::newWindowRequested, this,
-            [page](QWebEngineNewWindowRequest &request) {
+            [this](QWebEngineNewWindowRequest &request) {
                 if (request.isUserInitiated())
-                    request.openIn(page);
+                    view_->load(request.requestedUrl());
+            });
+    connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *download) {
+                if (download->page() == view_->page() && download->isSavePageDownload())
+                    watchSave(download);
+            });
+    connect(view_, &QWebEngineView::pdfPrintingFinished, this,
+            [this](const QString &path, bool success) {
+                printingToPdf_ = false;
+                if (!success)
+                    dialogs_.showError(Error::cannotCreate(path).message());
             });
     connect(view_, &QWebEngineView::printFinished, this, [this] { printing_.reset(); });
 }
@@ -131,6 +172,12 @@ void WebBrowser::Navigate(const QString &address)
     const QUrl url = QUrl::fromUserInput(address);
     if (url.isEmpty() || !url.isValid())
         throw Error(QStringLiteral("Adresse non valide : \"%1\"").arg(address));
+    // A page saved under a name without a web extension is still a page.
+    if (const std::optional<QByteArray> page = untypedHtmlPage(url)) {
+        untypedPage_ = url;
+        view_->page()->setContent(*page, QStringLiteral("text/html"), url);
+        return;
+    }
     view_->load(url);
 }
 
@@ -144,7 +191,16 @@ void WebBrowser::GoBack() { view_->back(); }
 
 void WebBrowser::GoForward() { view_->forward(); }
 
-void WebBrowser::Stop() { view_->stop(); }
+// A load stopped before the engine started it reports nothing: the status
+// line then shows the page that stays.
+void WebBrowser::Stop()
+{
+    view_->stop();
+    if (mainFrameLoading_) {
+        mainFrameLoading_ = false;
+        emit NavigateComplete2(shownAddress(view_->url()));
+    }
+}
 
 void WebBrowser::Refresh() { view_->reload(); }
 
@@ -152,7 +208,8 @@ int WebBrowser::QueryStatusWB(int command) const
 {
     switch (command) {
     case kCommandPrint:
-        return kCommandSupported | (hasDocument() && !printing_ ? kCommandEnabled : 0);
+        return kCommandSupported |
+               (hasDocument() && !printing_ && !printingToPdf_ ? kCommandEnabled : 0);
     case kCommandSaveAs:
         return kCommandSupported | (hasDocument() ? kCommandEnabled : 0);
     default:
@@ -175,6 +232,12 @@ void WebBrowser::print(int option)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (option != kExecDontPromptUser && !dialogs_.choosePrinter(*printer))
         return;
+    // Into a PDF file the engine writes text as text, and at its own pace.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        printingToPdf_ = true;
+        view_->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
     if (printer->resolution() > kPrintDpi)
         printer->setResolution(kPrintDpi);
     printing_ = std::move(printer);
@@ -197,15 +260,51 @@ void WebBrowser::saveAs()
     const auto chosenFormat = [&request]() -> const SaveFormat & {
         return kSaveFormats[qBound(0, request.filterIndex, int(kSaveFormats.size()) - 1)];
     };
-    request.fileName = QDir(request.startPath).filePath(pageFileName(*view_, chosenFormat().suffix));
-    const std::optional<QString> chosen = dialogs_.saveFile(request);
-    if (!chosen)
+    request.fileName =
+        QDir(request.startPath).filePath(pageFileName(*view_, chosenFormat().suffixes[0]));
+    // Asked again until the user names a file to write, or cancels.
+    for (;;) {
+        const std::optional<QString> chosen = dialogs_.saveFile(request);
+        if (!chosen)
+            return;
+        // The extension typed decides; a bare name takes the filter's.
+        QString path = *chosen;
+        const SaveFormat *format = formatOfName(path);
+        if (!format) {
+            format = &chosenFormat();
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QLatin1Char('.') + QLatin1StringView(format->suffixes[0]);
+        }
+        if (QFileInfo::exists(path) && !dialogs_.confirm(kReplaceFile.arg(path))) {
+            request.fileName = path;
+            continue;
+        }
+        view_->page()->save(path, format->format);
         return;
-    const SaveFormat &format = chosenFormat();
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + QLatin1StringView(format.suffix);
-    view_->page()->save(path, format.format);
+    }
+}
+
+// The engine saves apart from the dialog: a failure is told once known. It
+// may call a save complete that wrote nothing, so the file itself is looked at.
+void WebBrowser::watchSave(QWebEngineDownloadRequest *download)
+{
+    const QString path = QDir::cleanPath(download->downloadDirectory() + QLatin1Char('/') +
+                                         download->downloadFileName());
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path, started] {
+        const QFileInfo file(path);
+        if (download->state() != QWebEngineDownloadRequest::DownloadCompleted || !file.isFile() ||
+            file.lastModified() < started)
+            dialogs_.showError(Error::cannotCreate(path).message());
+    });
+}
+
+// A page given to the engine whole carries its file's address.
+QString WebBrowser::shownAddress(const QUrl &url) const
+{
+    if (url.scheme() == QLatin1StringView("data") && !untypedPage_.isEmpty())
+        return untypedPage_.toString();
+    return url.toString();
 }
 
 bool WebBrowser::hasDocument() const { return view_ && !view_->url().isEmpty(); }

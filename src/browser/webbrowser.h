@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <memory>
 
 class QPrinter;
+class QWebEngineDownloadRequest;
 class QWebEngineNavigationRequest;
 class QWebEngineView;
 class QWidget;
@@ -42,7 +44,8 @@ public:
     ~WebBrowser() override;
 
     // Starts loading an address: a web address, a host name or the full path
-    // of a local file. Throws Error when the text names no address (empty).
+    // of a local file (an HTML page shows as a page whatever its file name).
+    // Throws Error when the text names no address (empty).
     void Navigate(const QString &address);
     // Empty values leave the engine's defaults; the program passes no others.
     void Navigate(const QString &address, const QVariant &flags, const QVariant &targetFrame,
@@ -50,13 +53,16 @@ public:
     // Back and forward do nothing when there is no such page.
     void GoBack();
     void GoForward();
+    // Stopping ends the load in the status line too (NavigateComplete2).
     void Stop();
     void Refresh();
     // kCommandSupported, plus kCommandEnabled while a document is shown (and,
     // for print, no earlier print is still running); 0 for other commands.
     int QueryStatusWB(int command) const;
     // Runs print or save-as; throws Error when the command is not enabled.
-    // Cancelling its dialog is no error.
+    // Cancelling its dialog is no error. Print into a PDF file is the
+    // engine's own, with text kept as text. Save-as asks before replacing a
+    // file; a save or a PDF that fails is told in the error box.
     void ExecWB(int command, int option);
 
     // Whether a document is shown (nothing has been navigated to yet: none).
@@ -80,10 +86,15 @@ private:
     void reportCommandStates();
     void print(int option);
     void saveAs();
+    void watchSave(QWebEngineDownloadRequest *download);
+    QString shownAddress(const QUrl &url) const;
 
     Dialogs &dialogs_;
     QPointer<QWebEngineView> view_;
     std::unique_ptr<QPrinter> printing_; // the printer of a print under way
+    bool printingToPdf_ = false;         // the engine is writing a PDF file
+    bool mainFrameLoading_ = false;      // a page load was announced and has not ended
+    QUrl untypedPage_;                   // the file last shown from its bytes
     FileDialogRequest saveRequest_;
 };
 

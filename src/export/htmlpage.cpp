@@ -2,6 +2,10 @@
 
 #include "model/maker.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace lantrove {
 
 namespace {
@@ -30,8 +34,8 @@ constexpr LineTemplate kBackground{u"<body bgcolor=\"", u"\">"};
 constexpr LineTemplate kCategoryHeading{u"<p><b><u>Rubrique ", u"</u></b></p>"};
 constexpr LineTemplate kCredit{u"<center>", u"</center>"};
 
-// The longest reference a character becomes.
-constexpr qsizetype kMaxEscapedLength = 6;
+// The longest reference one UTF-16 unit becomes: "&#65535;".
+constexpr qsizetype kMaxEscapedLength = 8;
 
 char16_t *putReference(char16_t *out, const char16_t *reference)
 {
@@ -40,26 +44,116 @@ char16_t *putReference(char16_t *out, const char16_t *reference)
     return out;
 }
 
+// "&#" + the code point in decimal + ";".
+char16_t *putNumericReference(char16_t *out, char32_t codePoint)
+{
+    char16_t digits[8];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + codePoint % 10);
+        codePoint /= 10;
+    } while (codePoint != 0);
+    *out++ = u'&';
+    *out++ = u'#';
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = u';';
+    return out;
+}
+
+// What a text must not bring into the page as it is.
+enum class Markup {
+    Kept,    // the user's own texts: their tags and references stay
+    Escaped, // addresses: shown and followed as they are
+};
+
+// The ASCII characters that a text of each kind never brings in as they are.
+constexpr auto asciiSet(std::u16string_view members)
+{
+    std::array<bool, 0x80> set{};
+    for (const char16_t c : members)
+        set[c] = true;
+    return set;
+}
+constexpr auto kEscapedInTexts = asciiSet(u"\r\n");
+constexpr auto kEscapedInAddresses = asciiSet(u"\r\n&<>\"'");
+
 // Written through a pointer: a page holds many addresses, and appending one
 // character at a time costs more than all the rest of the page.
-void appendEscaped(QString &out, QStringView address)
+// Every character outside ASCII becomes a numeric reference, so the page reads
+// the same whatever character set a browser guesses; line breaks become
+// references too, so a text never adds a line to the page.
+void appendEscaped(QString &out, QStringView text, Markup markup)
 {
     const qsizetype start = out.size();
-    out.resize(start + address.size() * kMaxEscapedLength);
+    out.resize(start + text.size() * kMaxEscapedLength);
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     char16_t *next = begin + start;
-    for (const QChar qc : address) {
-        const char16_t c = qc.unicode();
-        switch (c) {
-        case u'&': next = putReference(next, u"&amp;"); break;
-        case u'<': next = putReference(next, u"&lt;"); break;
-        case u'>': next = putReference(next, u"&gt;"); break;
-        case u'"': next = putReference(next, u"&quot;"); break;
-        case u'\'': next = putReference(next, u"&#39;"); break;
-        default: *next++ = c;
+    const char16_t *in = text.utf16();
+    const char16_t *const end = in + text.size();
+    const bool escaped = markup == Markup::Escaped;
+    for (; in != end; ++in) {
+        const char16_t c = *in;
+        // Most characters of most addresses go through as they are.
+        if (c < 0x80 && !(escaped ? kEscapedInAddresses : kEscapedInTexts)[c]) {
+            *next++ = c;
+            continue;
         }
+        if (c >= 0x80) {
+            char32_t codePoint = c;
+            if (QChar::isHighSurrogate(c) && in + 1 != end && QChar::isLowSurrogate(in[1]))
+                codePoint = QChar::surrogateToUcs4(c, *++in);
+            else if (QChar::isSurrogate(c))
+                codePoint = QChar::ReplacementCharacter;
+            next = putNumericReference(next, codePoint);
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            next = putNumericReference(next, c);
+            continue;
+        }
+        if (escaped) {
+            switch (c) {
+            case u'&': next = putReference(next, u"&amp;"); continue;
+            case u'<': next = putReference(next, u"&lt;"); continue;
+            case u'>': next = putReference(next, u"&gt;"); continue;
+            case u'"': next = putReference(next, u"&quot;"); continue;
+            case u'\'': next = putReference(next, u"&#39;"); continue;
+            default: break;
+            }
+        }
+        *next++ = c;
     }
     out.truncate(next - begin);
+}
+
+// Whether a browser would run the address as a script when it is followed:
+// its scheme, read as a browser reads it (blanks and controls before it,
+// tabs and line breaks within it, any case), is one of these.
+bool runsScript(QStringView address)
+{
+    static constexpr std::array<QStringView, 3> kScriptSchemes{u"javascript", u"vbscript", u"data"};
+    QString scheme;
+    qsizetype i = 0;
+    while (i < address.size() && address[i].unicode() <= 0x20)
+        ++i;
+    for (; i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c == u':')
+            break;
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!letter && !(other && !scheme.isEmpty()))
+            return false;
+        scheme += QChar(c);
+    }
+    if (i == address.size())
+        return false;
+    return std::any_of(kScriptSchemes.begin(), kScriptSchemes.end(), [&](QStringView known) {
+        return scheme.compare(known, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // Builds each line in one reused buffer: a page of many addresses makes no
@@ -81,18 +175,26 @@ public:
     {
         line_.truncate(0);
         line_ += form.before;
-        line_ += text;
+        appendEscaped(line_, text, Markup::Kept);
         line_ += form.after;
         sink_(line_);
     }
 
-    // The same address is the link's target and its text.
+    // The same address is the link's target and its text. An address that
+    // would run a script when followed is shown as text only, on its line.
     void items(const QStringList &addresses)
     {
         for (const QString &address : addresses) {
             line_.truncate(0);
+            if (runsScript(address)) {
+                line_ += kTextOpen;
+                appendEscaped(line_, address, Markup::Escaped);
+                line_ += kTextClose;
+                sink_(line_);
+                continue;
+            }
             line_ += kItemOpen;
-            appendEscaped(line_, address);
+            appendEscaped(line_, address, Markup::Escaped);
             const qsizetype escaped = line_.size() - kItemOpen.size();
             line_.reserve(line_.size() + kItemMiddle.size() + escaped + kItemClose.size());
             line_ += kItemMiddle;
@@ -109,9 +211,9 @@ public:
         line(kCredit, QString::fromUtf8(kMakerCredit));
         line_.truncate(0);
         line_ += u"<p><center><a href=\"https://";
-        line_ += site;
+        appendEscaped(line_, site, Markup::Escaped);
         line_ += u"\">";
-        line_ += site;
+        appendEscaped(line_, site, Markup::Escaped);
         line_ += u"</a></p></center>";
         sink_(line_);
         line(kBodyEnd);
@@ -122,6 +224,8 @@ private:
     static constexpr QStringView kItemOpen{u"<p><a href=\""};
     static constexpr QStringView kItemMiddle{u"\">"};
     static constexpr QStringView kItemClose{u"</a></p>"};
+    static constexpr QStringView kTextOpen{u"<p>"};
+    static constexpr QStringView kTextClose{u"</p>"};
 
     const PageLineSink &sink_;
     QString line_;
@@ -137,7 +241,7 @@ PageLineSink collectInto(QStringList &lines)
 QString escapeAddress(QStringView address)
 {
     QString escaped;
-    appendEscaped(escaped, address);
+    appendEscaped(escaped, address, Markup::Escaped);
     return escaped;
 }
 

@@ -16,7 +16,8 @@ struct PageCategory {
 };
 
 // An address written so that a browser shows and follows exactly it, in a
-// quoted attribute as in element text: & < > " ' become character references.
+// quoted attribute as in element text: & < > " ' become character
+// references, and so do line breaks and every character outside ASCII.
 QString escapeAddress(QStringView address);
 
 // Receives the lines of a page in order; a line is valid only during the call.
@@ -24,7 +25,9 @@ using PageLineSink = std::function<void(QStringView line)>;
 
 // The lines of the page of the capture list, and of the page of all
 // categories. The title, colour text and captions are the user's own texts
-// and go in verbatim; only the addresses are escaped.
+// and keep their markup; only the addresses are escaped. The page is plain
+// ASCII: every other character is written as a numeric reference. An
+// address that would run a script is written as text, not as a link.
 void writeCaptureListPage(const QString &title, const QString &colorText,
                           const QStringList &addresses, const PageLineSink &line);
 void writeCategoriesPage(const QString &title, const QString &colorText,

@@ -4,6 +4,10 @@
 #include "platform/messagebox.h"
 
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,30 +17,78 @@ namespace lantrove {
 
 namespace {
 
-QString filterString(const std::vector<FileFilter> &filters)
+// The platform's mask for every file, "*.*", matches names without a dot too.
+QString dialogMasks(const QString &masks)
 {
-    QStringList parts;
-    for (const FileFilter &filter : filters) {
-        QString masks = filter.masks;
-        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
-        parts << QStringLiteral("%1 (%2)").arg(filter.description, masks);
+    QStringList parts = masks.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &part : parts) {
+        if (part == QLatin1StringView("*.*"))
+            part = QStringLiteral("*");
     }
-    return parts.join(QStringLiteral(";;"));
+    return parts.join(QLatin1Char(' '));
 }
+
+QStringList nameFilters(const std::vector<FileFilter> &filters)
+{
+    QStringList names;
+    for (const FileFilter &filter : filters)
+        names << QStringLiteral("%1 (%2)").arg(filter.description, dialogMasks(filter.masks));
+    return names;
+}
+
+// The filter the dialog shows: with the masks hidden it gives the
+// description alone, which no entry of the list matches as it stands.
+int shownFilterIndex(const QFileDialog &dialog, const std::vector<FileFilter> &filters)
+{
+    const QString shown = dialog.selectedNameFilter();
+    const QStringList names = dialog.nameFilters();
+    for (int i = 0; i < int(filters.size()); ++i) {
+        if ((i < names.size() && names[i] == shown) || filters[i].description == shown)
+            return i;
+    }
+    return -1;
+}
+
+// A name holding a wildcard is no file name: it filters the list, as the
+// platform's own dialogs do, and the dialog stays open.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto *nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = nameEdit ? nameEdit->text().trimmed() : QString();
+        const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+        const QString name = typed.mid(slash + 1);
+        if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
+            QFileDialog::accept();
+            return;
+        }
+        if (slash >= 0) {
+            const QString folder = QDir(directory()).absoluteFilePath(typed.left(slash + 1));
+            if (QFileInfo(folder).isDir())
+                setDirectory(folder);
+        }
+        if (auto *model = findChild<QFileSystemModel *>())
+            model->setNameFilters(name.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+        nameEdit->setText(name);
+    }
+};
 
 std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.startPath);
+    FileDialog dialog(parent, request.title, request.startPath);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // The descriptions already show their masks; Qt's own copy would repeat them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QString filters = filterString(request.filters);
-    dialog.setNameFilter(filters);
-    const QStringList names = dialog.nameFilters();
+    const QStringList names = nameFilters(request.filters);
+    dialog.setNameFilters(names);
     if (request.filterIndex >= 0 && request.filterIndex < names.size())
         dialog.selectNameFilter(names[request.filterIndex]);
     dialog.selectFile(request.fileName);
@@ -44,7 +96,8 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     request.fileName = chosen;
-    request.filterIndex = int(names.indexOf(dialog.selectedNameFilter()));
+    if (const int shown = shownFilterIndex(dialog, request.filters); shown >= 0)
+        request.filterIndex = shown;
     return chosen;
 }
 

@@ -129,9 +129,11 @@ TEST_F(ExportPanel, SaveWritesEveryLineWithCrLfThenShowsTheFileInTheBrowser)
     const QByteArray bytes = folder.read("page.html");
     EXPECT_TRUE(bytes.endsWith("<p></HTML></p>\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), capturePage().size());
-    EXPECT_TRUE(bytes.contains("<p><a href=\"http://caf\xE9/\">http://caf\xE9/</a></p>\r\n"));
+    // Plain ASCII: a browser that guesses any character set reads it right.
+    EXPECT_TRUE(bytes.contains("<p><a href=\"http://caf&#233;/\">http://caf&#233;/</a></p>\r\n"));
     EXPECT_TRUE(bytes.contains("<p><a href=\"http://x/?a=1&amp;b=2\">"));
-    EXPECT_TRUE(bytes.contains("http://nbsp/\xA0x"));
+    EXPECT_TRUE(bytes.contains("http://nbsp/&#160;x"));
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }));
     EXPECT_EQ(pages()->currentWidget(), control("TabSheet4"));
     EXPECT_FALSE(saveButton()->isEnabled());
 

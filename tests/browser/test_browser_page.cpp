@@ -5,6 +5,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -395,6 +399,10 @@ TEST_F(BrowserPage, PrintAndSaveGoThroughOurDialogs)
             return bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF");
         },
         kLoadTimeoutMs));
+    // Written by the engine's own PDF printing: text stays text, no pictures of pages.
+    const QByteArray printed = folder.read("sortie.pdf");
+    EXPECT_TRUE(printed.contains("/Font"));
+    EXPECT_FALSE(printed.contains("/Subtype /Image"));
 
     const QString saved = folder.path("copie.html");
     dialogs.fileAnswers = {saved};
@@ -447,4 +455,140 @@ TEST_F(BrowserPage, LocalPageCannotReadLocalFilesButItsLinksOpen)
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == link.title; }, kLoadTimeoutMs))
             << link.title;
     }
+}
+
+// A page saved with its files, opened again: its picture, style sheet and
+// frame come from beside it, while its scripts read no local file, not even
+// through a frame.
+TEST_F(BrowserPage, LocalPageShowsItsFilesButItsScriptsReadNone)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.path("image.png")));
+    folder.write("style.css", "body { background-color: rgb(1, 2, 3); }");
+    folder.write("cadre.html", "<script>parent.postMessage('cadre', '*');</script>");
+    folder.write("secret.txt", "confidentiel");
+    const QString page = writePage(
+        "enregistree.html",
+        "<link rel='stylesheet' href='style.css'><img id='i' src='image.png'>"
+        "<iframe id='f' src='cadre.html'></iframe><iframe id='s' src='secret.txt'></iframe>"
+        "<script>window.reads = [];"
+        "addEventListener('message', function (m) { reads.push('frame:' + m.data); });"
+        "var x = new XMLHttpRequest(); x.open('GET', 'secret.txt');"
+        "x.onload = function () { reads.push('xhr:' + x.responseText); };"
+        "x.onerror = function () { reads.push('xhr:refuse'); }; x.send();"
+        "fetch('secret.txt').then(function (r) { return r.text(); })"
+        "  .then(function (t) { reads.push('fetch:' + t); },"
+        "        function () { reads.push('fetch:refuse'); });</script>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+
+    const auto shown = [this](const QString &script) {
+        return lantrove::testing::pageAnswer(window->webBrowser(), script).value_or(QString());
+    };
+    const QString state = QStringLiteral(
+        "[document.getElementById('i').naturalWidth,"
+        " getComputedStyle(document.body).backgroundColor,"
+        " (function () { try { return document.getElementById('s').contentDocument.body.textContent; }"
+        "   catch (e) { return 'refuse'; } })(),"
+        " window.reads.sort().join(' ')].join('|')");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown(state).endsWith("fetch:refuse frame:cadre xhr:refuse"); }, kLoadTimeoutMs))
+        << shown(state).toStdString();
+    EXPECT_EQ(shown(state), "7|rgb(1, 2, 3)|refuse|fetch:refuse frame:cadre xhr:refuse");
+}
+
+// A link meant for a new window opens here, and Back returns.
+TEST_F(BrowserPage, NewWindowLinkOpensHereAndBackReturns)
+{
+    const QString target = writePage("cible.html", "<title>cible</title>");
+    const QString page = writePage(
+        "depart.html", "<title>depart</title><body style='margin:0'><a href='cible.html' "
+                       "target='_blank' style='display:block;height:100px'>nouvelle</a></body>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+    ASSERT_TRUE(pointAt({20, 50}, urlOf(target)));
+    ASSERT_TRUE(loads(target, [&] { clickAt({20, 50}); }));
+    auto *back = control<QToolButton>("BtnPrecedent");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return back->isEnabled(); }));
+    ASSERT_TRUE(loads(page, [&] { click("BtnPrecedent"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control<QToolButton>("BtnSuivant")->isEnabled(); }));
+}
+
+// The status line ends on the final state: after Stop, and when a frame
+// comes once the page has loaded.
+TEST_F(BrowserPage, StatusLineEndsWhenTheMainFrameEnds)
+{
+    QTcpServer silent; // takes the request and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString slow = QStringLiteral("http://127.0.0.1:%1/lente").arg(silent.serverPort());
+    writePage("cadre.html", "<p>cadre</p>");
+    const QString page = writePage(
+        "cadres.html", "<p>page</p><script>setTimeout(function () {"
+                       " var f = document.createElement('iframe'); f.src = 'cadre.html';"
+                       " document.body.appendChild(f); }, 300);</script>");
+    enterBrowserPage();
+
+    ASSERT_TRUE(validate(page));
+    QTest::qWait(1500);
+    EXPECT_EQ(status(), urlOf(page) + kLoaded);
+
+    addressBox()->setEditText(slow);
+    click("BtnValider");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == slow + kLoading; }));
+    click("BtnArreter");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status().endsWith(kLoaded); })) << status().toStdString();
+    QTest::qWait(500);
+    EXPECT_TRUE(status().endsWith(kLoaded)) << status().toStdString();
+}
+
+// Closing the window while the engine is still to give the links: the
+// window closes once they are in the capture list, and they reach its file.
+TEST_F(BrowserPage, CloseDuringTheWaitForLinksClosesAfterIt)
+{
+    const QString page = writePage(
+        "occupee.html", "<a href='http://un/'>1</a><a href='http://deux/'>2</a><script>"
+                        "setTimeout(function () { var t = Date.now();"
+                        " while (Date.now() - t < 3000) {} }, 500);</script>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+    QTest::qWait(700); // the page's script now holds the engine
+    dialogs.confirmAnswers = {true};
+    QTimer::singleShot(500, window.get(), &QWidget::close);
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses(), (QStringList{"http://un/", "http://deux/"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(folder.read("Urlcapture.txt"), "http://un/\r\nhttp://deux/\r\n");
+}
+
+// "Enregistrer la page en cours", then the copy opened again: it shows its
+// picture and style sheet from the files saved beside it.
+TEST_F(BrowserPage, SavedPageReopensWithItsPictureAndStyle)
+{
+    QImage picture(9, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.path("image.png")));
+    folder.write("style.css", "body { background-color: rgb(4, 5, 6); }");
+    const QString page = writePage(
+        "originale.html", "<link rel='stylesheet' href='style.css'><img id='i' src='image.png'>");
+    ASSERT_TRUE(QDir(folder.path({})).mkdir("copies"));
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+
+    const QString copy = folder.path("copies/copie.html");
+    dialogs.fileAnswers = {copy};
+    click("BtnSauverPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(copy).size() > 0; }, kLoadTimeoutMs));
+    QTest::qWait(500);
+    ASSERT_TRUE(validate(copy));
+    const auto shown = [this] {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   "document.getElementById('i').naturalWidth + '|' +"
+                   " getComputedStyle(document.body).backgroundColor")
+            .value_or(QString());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "9|rgb(4, 5, 6)"; }, kLoadTimeoutMs))
+        << shown().toStdString();
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }

@@ -45,14 +45,12 @@ protected:
 
     std::optional<PageState> shownPage()
     {
-        auto *view = qobject_cast<QWebEngineView *>(window->webBrowser().view());
-        std::optional<QString> reply;
-        view->page()->runJavaScript(
+        const std::optional<QString> reply = lantrove::testing::pageAnswer(
+            window->webBrowser(),
             QStringLiteral("JSON.stringify({hits: window.hits || 0,"
                            " links: Array.from(document.links, a => [a.getAttribute('href'),"
-                           " a.textContent])})"),
-            [&](const QVariant &result) { reply = result.toString(); });
-        if (!QTest::qWaitFor([&] { return reply.has_value(); }, kLoadTimeoutMs))
+                           " a.textContent])})"));
+        if (!reply)
             return std::nullopt;
         const QJsonObject state = QJsonDocument::fromJson(reply->toUtf8()).object();
         PageState page;
@@ -94,4 +92,21 @@ TEST_F(ExportedPage, HostileAddressesRunNoScriptAndLinkToThemselves)
     ASSERT_EQ(state->targets.size(), kHostileAddresses.size() + 1);
     EXPECT_EQ(state->targets.mid(0, kHostileAddresses.size()), kHostileAddresses);
     EXPECT_EQ(state->texts.mid(0, kHostileAddresses.size()), kHostileAddresses);
+}
+
+// An address that runs a script when followed is shown, but not as a link.
+TEST_F(ExportedPage, ScriptAddressesAreTextWithNothingToFollow)
+{
+    const QStringList addresses{"http://avant/", " JavaScript:window.hits=1", "http://apres/"};
+    captureList()->addresses().assign(addresses);
+    control<QToolButton>("BtnConvertHtml")->click();
+    const QString saved = folder.path("page.html");
+    dialogs.fileAnswers.push_back(saved);
+    ASSERT_TRUE(loads(saved, [&] { control<QAbstractButton>("BtnEnregHtml")->click(); }));
+
+    const std::optional<PageState> state = shownPage();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->targets, (QStringList{"http://avant/", "http://apres/",
+                                           "https://www.lantrove.example"}));
+    EXPECT_TRUE(folder.read("page.html").contains("<p> JavaScript:window.hits=1</p>\r\n"));
 }

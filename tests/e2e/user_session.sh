@@ -120,7 +120,7 @@ crlf > "$work/page.expected" <<'TEXT'
 <br></br>
 <p><b><u>Rubrique Jardin</u></b></p>
 <br></br>
-<center>Équipe Lantrove, décembre 2026</center>
+<center>&#201;quipe Lantrove, d&#233;cembre 2026</center>
 <p><center><a href="https://www.lantrove.example">www.lantrove.example</a></p></center>
 <p></BODY></p>
 <p></HTML></p>

@@ -15,8 +15,7 @@ const QString kHeadingClose = QStringLiteral("</u></font></b></p>");
 
 QStringList footer()
 {
-    return {QStringLiteral("<center>") + QString::fromUtf8(kMakerCredit) +
-                QStringLiteral("</center>"),
+    return {QStringLiteral("<center>&#201;quipe Lantrove, d&#233;cembre 2026</center>"),
             QStringLiteral("<p><center><a href=\"https://") + QString::fromUtf8(kMakerAddress) +
                 QStringLiteral("\">") + QString::fromUtf8(kMakerAddress) +
                 QStringLiteral("</a></p></center>"),
@@ -144,7 +143,8 @@ TEST(HtmlPage, AddressesAreEscapedInTargetAndTextBothPages)
         {"http://x/?q=&amp;", "http://x/?q=&amp;amp;"}, // a reference stays literal text
         {"\"><script>alert(1)</script>", "&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"x' onmouseover='alert(1)", "x&#39; onmouseover=&#39;alert(1)"},
-        {"http://café/é", "http://café/é"},
+        {"http://café/é", "http://caf&#233;/&#233;"},
+        {"http://x/\r\nF0!y", "http://x/&#13;&#10;F0!y"}, // never a second line
     };
     for (const auto &c : cases) {
         const QString address = QString::fromUtf8(c.address);
@@ -172,4 +172,55 @@ TEST(HtmlPage, TitleColourAndCaptionsGoInVerbatim)
     EXPECT_EQ(favourites.at(5), "<body bgcolor=\"" + colour + "\">");
     EXPECT_EQ(favourites.at(6), kHeadingOpen + title + kHeadingClose);
     EXPECT_EQ(favourites.at(8 + 2 * 8), "<p><b><u>Rubrique A&B <b></u></b></p>");
+}
+
+// The page declares no character set, so a browser guesses one: plain ASCII
+// reads the same under any guess. Lines and their count stay as they were.
+TEST(HtmlPage, EveryCharacterOutsideAsciiIsANumericReference)
+{
+    const QString title = QString::fromUtf8("Caf\u00e9 \u20ac \u65e5\u672c <b>") + QChar(0xD83D) +
+                          QChar(0xDE00) + QChar(0xDC00); // a pair, then a lone half
+    std::vector<PageCategory> categories = emptyCategories(kDefaultCaptions);
+    categories[8].caption = QString::fromUtf8("\u00c9t\u00e9 \u0152uvres");
+    categories[8].addresses = {QString::fromUtf8("http://\u0434\u043e\u043c.example/\u00e0")};
+
+    const QStringList page = categoriesPage(title, "#FFFFFF", categories);
+    ASSERT_EQ(page.size(), 32 + 1);
+    EXPECT_EQ(page.at(6), kHeadingOpen + "Caf&#233; &#8364; &#26085;&#26412; <b>&#128512;&#65533;" +
+                              kHeadingClose);
+    EXPECT_EQ(page.at(8 + 2 * 8), "<p><b><u>Rubrique &#201;t&#233; &#338;uvres</u></b></p>");
+    const QString address = "http://&#1076;&#1086;&#1084;.example/&#224;";
+    EXPECT_EQ(page.at(8 + 2 * 8 + 1), "<p><a href=\"" + address + "\">" + address + "</a></p>");
+    for (const QString &line : page) {
+        for (QChar c : line)
+            ASSERT_LT(c.unicode(), 0x80) << line.toStdString();
+    }
+}
+
+// Followed from the page, these would run a script in our own browser: they
+// stay on their line as text, with no link to follow.
+TEST(HtmlPage, AddressesThatRunScriptsAreTextNotLinks)
+{
+    const struct {
+        const char *address;
+        const char *line;
+    } cases[] = {
+        {"javascript:alert(1)", "<p>javascript:alert(1)</p>"},
+        {"  JaVaScRiPt:alert(1)", "<p>  JaVaScRiPt:alert(1)</p>"},
+        {"java\tscript:alert(\"x\")", "<p>java\tscript:alert(&quot;x&quot;)</p>"},
+        {"\x01jav\nascript:x", "<p>\x01jav&#10;ascript:x</p>"},
+        {"vbscript:msgbox", "<p>vbscript:msgbox</p>"},
+        {"DATA:text/html,<script>x</script>", "<p>DATA:text/html,&lt;script&gt;x&lt;/script&gt;</p>"},
+        // Not schemes that run anything: links as before.
+        {"http://x/javascript:y", "<p><a href=\"http://x/javascript:y\">http://x/javascript:y</a></p>"},
+        {"javascript", "<p><a href=\"javascript\">javascript</a></p>"},
+        {"./javascript:x", "<p><a href=\"./javascript:x\">./javascript:x</a></p>"},
+        {"datas:x", "<p><a href=\"datas:x\">datas:x</a></p>"},
+    };
+    for (const auto &c : cases) {
+        const QStringList page = captureListPage({}, {}, {"http://a/", QString::fromUtf8(c.address)});
+        ASSERT_EQ(page.size(), 12 + 2) << c.address;
+        EXPECT_EQ(page.at(7), "<p><a href=\"http://a/\">http://a/</a></p>") << c.address;
+        EXPECT_EQ(page.at(8), QString::fromUtf8(c.line)) << c.address;
+    }
 }

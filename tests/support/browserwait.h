@@ -6,7 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <algorithm>
+#include <optional>
 
 namespace lantrove::testing {
 
@@ -25,6 +28,17 @@ bool loads(WebBrowser &browser, const QString &path, Action action)
                                [&](const QList<QVariant> &call) { return call.at(0).toString() == url; });
         },
         kLoadTimeoutMs);
+}
+
+// What a script of ours finds in the shown page, as text; nothing when the
+// engine gives no answer in time.
+inline std::optional<QString> pageAnswer(WebBrowser &browser, const QString &script)
+{
+    auto *view = qobject_cast<QWebEngineView *>(browser.view());
+    std::optional<QString> reply;
+    view->page()->runJavaScript(script, [&](const QVariant &result) { reply = result.toString(); });
+    (void)QTest::qWaitFor([&] { return reply.has_value(); }, kLoadTimeoutMs);
+    return reply;
 }
 
 } // namespace lantrove::testing
