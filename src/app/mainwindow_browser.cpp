@@ -87,7 +87,7 @@ void TForm1::wireBrowserPage()
         on(button, &QAbstractButton::clicked, [this, click = click] { (this->*click)(); });
 
     openDialog1_ = {.title = QStringLiteral("Ouvrir un fichier Html"),
-                    .startPath = location_.programFile,
+                    .startPath = location_.folder,
                     .fileName = QStringLiteral("*.html"),
                     .filters = kOpenFilters};
 

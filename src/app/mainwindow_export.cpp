@@ -34,7 +34,7 @@ void TForm1::wireExportPanel()
     on(ui_->BtnConvertHtml, &QAbstractButton::clicked, [this] { BtnConvertHtmlClick(); });
     on(ui_->BtnEnregHtml, &QAbstractButton::clicked, [this] { BtnEnregHtmlClick(); });
     saveDialog1_ = {.title = kSaveTitle,
-                    .startPath = location_.programFile,
+                    .startPath = location_.folder,
                     .fileName = kFirstFileName,
                     .filters = kSaveFilters};
 }

@@ -140,7 +140,7 @@ TEST_F(ExportPanel, SaveWritesEveryLineWithCrLfThenShowsTheFileInTheBrowser)
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest &request = dialogs.fileRequests[0];
     EXPECT_EQ(request.title, "Enregistrer la liste des Url au format HTML");
-    EXPECT_EQ(request.startPath, folder.location().programFile);
+    EXPECT_EQ(request.startPath, folder.location().folder);
     EXPECT_EQ(request.fileName, "*.html");
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[0].description, "*.fichiers (*.html;*.htm)");

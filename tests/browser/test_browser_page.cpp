@@ -287,7 +287,7 @@ TEST_F(BrowserPage, OpenFileLoadsThePathAndAppendsItOnce)
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest &request = dialogs.fileRequests[0];
     EXPECT_EQ(request.title, "Ouvrir un fichier Html");
-    EXPECT_EQ(request.startPath, folder.location().programFile);
+    EXPECT_EQ(request.startPath, folder.location().folder);
     EXPECT_EQ(request.fileName, "*.html");
     EXPECT_EQ(request.filterIndex, 0);
     ASSERT_EQ(request.filters.size(), 3u);
