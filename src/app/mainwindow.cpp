@@ -76,9 +76,11 @@ void TForm1::FormCreate()
 
 // Shut-down: the first step that fails stops the sequence and keeps the
 // window open; the next close runs it all again.
-bool TForm1::FormClose()
+bool TForm1::FormClose() { return saveFiles(dialogs_); }
+
+bool TForm1::saveFiles(Dialogs &boxes)
 {
-    return runGuarded(dialogs_, [this] {
+    return runGuarded(boxes, [this] {
         SauverFavoris();
         EcrireReglages();
         SauverUrl();

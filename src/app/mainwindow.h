@@ -49,6 +49,9 @@ public:
 
     // Shut-down sequence; false when a step failed and the window stays open.
     bool FormClose();
+    // The same saves, with their boxes sent to the given dialogs: at the end
+    // of a session nobody is there to answer a box.
+    bool saveFiles(Dialogs &boxes);
 
     // The three files beside the program (mainwindow_files.cpp).
     void ChargerFavoris();

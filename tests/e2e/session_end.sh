@@ -1,0 +1,144 @@
+#!/bin/bash
+# The end of a desktop session or of a terminal with the real program under
+# Xvfb, a window manager and a session bus: after changes made with mouse and
+# keyboard, SIGTERM, SIGHUP and SIGINT each save the three files as a close
+# does, without a box, and end the program by that signal. Signals sent again
+# and again while large files are being saved leave them exactly as a close
+# writes them. As root, every case runs again as the user "nobody".
+# Usage: session_end.sh PATH/TO/Lantrove
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/xsession.sh" 180 199 dbus-launch iconv cmp
+# The program runs as a job of its own: a background job of a script without
+# job control would start with SIGINT ignored.
+set -m
+
+chmod 755 "$work"
+crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
+fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
+
+users=(self)
+[[ $(id -u) == 0 ]] && users+=(nobody)
+
+start_program() { # USER
+  local as_user=()
+  [[ $1 == nobody ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  [[ $1 == nobody ]] && chown -R 65534:65534 "$work/app" "$work/home"
+  local user_env=(env -i "HOME=$work/home" "DISPLAY=$DISPLAY" "PATH=/usr/bin:/bin" LANG=C.UTF-8)
+  local bus
+  bus=$("${as_user[@]}" "${user_env[@]}" dbus-launch --sh-syntax)
+  bus_pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")
+  user_env+=("DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
+  (cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/app/Lantrove") >"$work/log" 2>&1 &
+  app=$!
+  window=$(wait_for '^Lantrove Plus v1\.0$')
+  sleep 1
+}
+
+# Waits for the program's end; sets status to its exit status.
+ended() {
+  status=0
+  for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  wait "$app" || status=$?
+  app=""
+  kill "$bus_pid" 2>/dev/null || true
+}
+
+lay_files() { # FOLDER FAVOURITES CAPTURES SETTINGS
+  rm -rf "$work/app" "$work/home" && mkdir "$work/app" "$work/home"
+  cp "$program" "$work/app/Lantrove"
+  cp "$2" "$work/app/favoris.fvx"; cp "$3" "$work/app/Urlcapture.txt"; cp "$4" "$work/app/WebIni.ini"
+}
+
+same_files() { # EXPECTED_FAVOURITES EXPECTED_CAPTURES EXPECTED_SETTINGS WHAT
+  local file expected
+  for pair in "favoris.fvx $1" "Urlcapture.txt $2" "WebIni.ini $3"; do
+    read -r file expected <<<"$pair"
+    cmp -s "$expected" "$work/app/$file" ||
+      { diff <(od -c "$expected") <(od -c "$work/app/$file") | head -10; fail "$4: $file differs"; }
+  done
+  local extra
+  extra=$(ls -A "$work/app" | grep -vx -e Lantrove -e favoris.fvx -e Urlcapture.txt -e WebIni.ini || true)
+  [[ -z $extra ]] || fail "$4: files left beside the three: $extra"
+}
+
+# Small files, changed by the user: an address dragged into the shown
+# category, the first personal category renamed.
+crlf > "$work/favoris.laid" <<<'F0!http://prog.example/'
+crlf > "$work/Urlcapture.laid" <<'TEXT'
+http://glisse.example/page?a=1
+http://reste.example/
+TEXT
+crlf > "$work/WebIni.laid" <<'TEXT'
+[General]
+Titre Page Html=Mes adresses
+[Favoris]
+Rubrique Perso2=Jardin
+Titre Rubrique Perso2=Jardin
+TEXT
+crlf > "$work/favoris.expected" <<'TEXT'
+F0!http://prog.example/
+F3!http://glisse.example/page?a=1
+TEXT
+crlf > "$work/WebIni.expected" <<'TEXT'
+[General]
+Titre Page Html=Mes adresses
+Couleur Page Html=
+Couleur Visuelle=-2147483633
+[Favoris]
+Rubrique Perso2=Jardin
+Titre Rubrique Perso2=Jardin
+Rubrique Perso1=Voyages
+Titre Rubrique Perso1=Voyages
+TEXT
+
+passed=0
+for user in "${users[@]}"; do
+  for signal in TERM HUP INT; do
+    what="SIG$signal as $user"
+    lay_files "$work/app" "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+    start_program "$user"
+    read -r x y < <(origin "$window")
+    drag_first_capture_to_category "$x" "$y"
+    xdotool mousemove $((x + 122)) $((y + 44)) click 1; sleep 0.5
+    xdotool mousemove $((x + 312)) $((y + 330)) click 1; sleep 0.3
+    xdotool type --delay 30 'Voyages'; xdotool key Return; sleep 0.5
+    kill -"$signal" "$app"
+    ended
+    [[ $status == $((128 + $(kill -l "$signal"))) ]] || fail "$what: exit status $status"
+    same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
+    passed=$((passed + 1))
+  done
+done
+
+# Large files, which a close rewrites (categories in order, CR LF): what a
+# close writes, then the same after a storm of signals during the save.
+awk 'BEGIN { for (i = 0; i < 300000; i++)
+               printf "F%d!http://rubrique-%d.example/page/%d\n", 9 - i % 10, i % 10, i }' > "$work/favoris.big"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "http://capture.example/%d\n", i }' > "$work/Urlcapture.big"
+printf '[General]\nTitre Page Html=Beaucoup\n' > "$work/WebIni.big"
+lay_files "$work/app" "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
+start_program self
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" alt+F4
+ended
+[[ $status == 0 ]] || fail "the close did not end the program"
+for file in favoris.fvx Urlcapture.txt WebIni.ini; do cp "$work/app/$file" "$work/$file.closed"; done
+cmp -s "$work/favoris.big" "$work/favoris.fvx.closed" && fail "the close left the favourites as they were"
+
+for user in "${users[@]}"; do
+  what="signals during the save as $user"
+  lay_files "$work/app" "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
+  start_program "$user"
+  kill -TERM "$app"
+  for _ in $(seq 40); do
+    kill -TERM "$app" 2>/dev/null && kill -INT "$app" 2>/dev/null && kill -HUP "$app" 2>/dev/null || break
+    sleep 0.005
+  done
+  ended
+  [[ $status == 143 ]] || fail "$what: exit status $status"
+  same_files "$work/favoris.fvx.closed" "$work/Urlcapture.txt.closed" "$work/WebIni.ini.closed" "$what"
+  passed=$((passed + 1))
+done
+echo "$passed passed, 0 failed"
