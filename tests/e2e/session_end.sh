@@ -9,11 +9,11 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/xsession.sh" 180 199 dbus-launch iconv cmp
+source "$(dirname "$0")/desktop_user.sh"
 # The program runs as a job of its own: a background job of a script without
 # job control would start with SIGINT ignored.
 set -m
 
-chmod 755 "$work"
 crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
 fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 
@@ -21,16 +21,10 @@ users=(self)
 [[ $(id -u) == 0 ]] && users+=(nobody)
 
 start_program() { # USER
-  local as_user=()
-  [[ $1 == nobody ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  [[ $1 == nobody ]] && chown -R 65534:65534 "$work/app" "$work/home"
-  local user_env=(env -i "HOME=$work/home" "DISPLAY=$DISPLAY" "PATH=/usr/bin:/bin" LANG=C.UTF-8)
-  local bus
-  bus=$("${as_user[@]}" "${user_env[@]}" dbus-launch --sh-syntax)
-  bus_pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")
-  user_env+=("DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
-  (cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/app/Lantrove") >"$work/log" 2>&1 &
-  app=$!
+  [[ $1 == nobody ]] && chown -R 65534:65534 "$work/app"
+  as_desktop_user "$1"
+  launch "$work/log" "$work/app/Lantrove"
+  app=$launched
   window=$(wait_for '^Lantrove Plus v1\.0$')
   sleep 1
 }
@@ -42,13 +36,13 @@ ended() {
   kill -0 "$app" 2>/dev/null && fail "the program did not end"
   wait "$app" || status=$?
   app=""
-  kill "$bus_pid" 2>/dev/null || true
+  end_buses
 }
 
-lay_files() { # FOLDER FAVOURITES CAPTURES SETTINGS
+lay_files() { # FAVOURITES CAPTURES SETTINGS
   rm -rf "$work/app" "$work/home" && mkdir "$work/app" "$work/home"
   cp "$program" "$work/app/Lantrove"
-  cp "$2" "$work/app/favoris.fvx"; cp "$3" "$work/app/Urlcapture.txt"; cp "$4" "$work/app/WebIni.ini"
+  cp "$1" "$work/app/favoris.fvx"; cp "$2" "$work/app/Urlcapture.txt"; cp "$3" "$work/app/WebIni.ini"
 }
 
 same_files() { # EXPECTED_FAVOURITES EXPECTED_CAPTURES EXPECTED_SETTINGS WHAT
@@ -97,7 +91,7 @@ passed=0
 for user in "${users[@]}"; do
   for signal in TERM HUP INT; do
     what="SIG$signal as $user"
-    lay_files "$work/app" "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+    lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
     start_program "$user"
     read -r x y < <(origin "$window")
     drag_first_capture_to_category "$x" "$y"
@@ -118,7 +112,7 @@ awk 'BEGIN { for (i = 0; i < 300000; i++)
                printf "F%d!http://rubrique-%d.example/page/%d\n", 9 - i % 10, i % 10, i }' > "$work/favoris.big"
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "http://capture.example/%d\n", i }' > "$work/Urlcapture.big"
 printf '[General]\nTitre Page Html=Beaucoup\n' > "$work/WebIni.big"
-lay_files "$work/app" "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
+lay_files "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
 start_program self
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+F4
@@ -129,15 +123,18 @@ cmp -s "$work/favoris.big" "$work/favoris.fvx.closed" && fail "the close left th
 
 for user in "${users[@]}"; do
   what="signals during the save as $user"
-  lay_files "$work/app" "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
+  lay_files "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
   start_program "$user"
   kill -TERM "$app"
-  for _ in $(seq 40); do
+  storms=0
+  for _ in $(seq 200); do
     kill -TERM "$app" 2>/dev/null && kill -INT "$app" 2>/dev/null && kill -HUP "$app" 2>/dev/null || break
+    storms=$((storms + 1))
     sleep 0.005
   done
   ended
   [[ $status == 143 ]] || fail "$what: exit status $status"
+  echo "$what: $storms rounds of signals before the end"
   same_files "$work/favoris.fvx.closed" "$work/Urlcapture.txt.closed" "$work/WebIni.ini.closed" "$what"
   passed=$((passed + 1))
 done
