@@ -2,12 +2,16 @@
 # The end of a desktop session or of a terminal with the real program under
 # Xvfb, a window manager and a session bus: after changes made with mouse and
 # keyboard, SIGTERM, SIGHUP and SIGINT each save the three files as a close
-# does, without a box, and end the program by that signal. Signals sent again
-# and again while large files are being saved leave them exactly as a close
-# writes them. As root, every case runs again as the user "nobody".
-# Usage: session_end.sh PATH/TO/Lantrove
+# does, without a box, and end the program by that signal; so does a log-off
+# asked by a session manager, before the manager tells the program to die.
+# A save that fails is told on the standard error output, in French, and the
+# program still ends. Signals sent again and again while large files are
+# being saved leave them exactly as a close writes them. As root, every case
+# runs again as the user "nobody".
+# Usage: session_end.sh PATH/TO/Lantrove [PATH/TO/session_manager]
 set -euo pipefail
 program=$1
+session_manager=${2:-}
 source "$(dirname "$0")/xsession.sh" 180 199 dbus-launch iconv cmp
 source "$(dirname "$0")/desktop_user.sh"
 # The program runs as a job of its own: a background job of a script without
@@ -20,10 +24,11 @@ fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 users=(self)
 [[ $(id -u) == 0 ]] && users+=(nobody)
 
-start_program() { # USER
-  [[ $1 == nobody ]] && chown -R 65534:65534 "$work/app"
+# With a second argument, the program runs in a session of the test's session
+# manager ($app is then the manager, which ends with the program's status).
+start_program() { # USER [SESSION_MANAGER]
   as_desktop_user "$1"
-  launch "$work/log" "$work/app/Lantrove"
+  launch "$work/log" ${2:+"$2"} "$work/app/Lantrove"
   app=$launched
   window=$(wait_for '^Lantrove Plus v1\.0$')
   sleep 1
@@ -87,24 +92,72 @@ Rubrique Perso1=Voyages
 Titre Rubrique Perso1=Voyages
 TEXT
 
+change_with_mouse_and_keyboard() {
+  read -r x y < <(origin "$window")
+  drag_first_capture_to_category "$x" "$y"
+  xdotool mousemove $((x + 122)) $((y + 44)) click 1; sleep 0.5
+  xdotool mousemove $((x + 312)) $((y + 330)) click 1; sleep 0.3
+  xdotool type --delay 30 'Voyages'; xdotool key Return; sleep 0.5
+}
+
+ends=(TERM HUP INT)
+[[ -n $session_manager ]] && ends+=(log-off)
 passed=0
 for user in "${users[@]}"; do
-  for signal in TERM HUP INT; do
-    what="SIG$signal as $user"
+  for end in "${ends[@]}"; do
     lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
-    start_program "$user"
-    read -r x y < <(origin "$window")
-    drag_first_capture_to_category "$x" "$y"
-    xdotool mousemove $((x + 122)) $((y + 44)) click 1; sleep 0.5
-    xdotool mousemove $((x + 312)) $((y + 330)) click 1; sleep 0.3
-    xdotool type --delay 30 'Voyages'; xdotool key Return; sleep 0.5
-    kill -"$signal" "$app"
-    ended
-    [[ $status == $((128 + $(kill -l "$signal"))) ]] || fail "$what: exit status $status"
+    [[ $user == nobody ]] && chown -R 65534:65534 "$work/app"
+    if [[ $end == log-off ]]; then
+      what="a log-off as $user"
+      start_program "$user" "$session_manager"
+      change_with_mouse_and_keyboard
+      kill -USR1 "$app"
+      ended
+      [[ $status == 0 ]] || fail "$what: exit status $status"
+      grep -q 'die sent' "$work/log" && fail "$what: the program waited to be told to die"
+    else
+      what="SIG$end as $user"
+      start_program "$user"
+      change_with_mouse_and_keyboard
+      kill -"$end" "$app"
+      ended
+      [[ $status == $((128 + $(kill -l "$end"))) ]] || fail "$what: exit status $status"
+    fi
     same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
     passed=$((passed + 1))
   done
 done
+
+# Files the program may read but not replace, in a folder where it may not
+# make a file: the failure goes to the standard error output and the program
+# ends, with no box that would wait for an answer.
+if [[ $(id -u) != 0 ]] || [[ " ${users[*]} " == *" nobody "* ]]; then
+  user=self
+  [[ $(id -u) == 0 ]] && user=nobody
+  for end in TERM log-off; do
+    [[ $end == log-off && -z $session_manager ]] && continue
+    what="a failed save at a ${end/TERM/SIGTERM} as $user"
+    lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+    chmod 444 "$work/app"/{favoris.fvx,Urlcapture.txt,WebIni.ini}
+    chmod 555 "$work/app"
+    if [[ $end == log-off ]]; then
+      start_program "$user" "$session_manager"
+      change_with_mouse_and_keyboard
+      kill -USR1 "$app"
+    else
+      start_program "$user"
+      change_with_mouse_and_keyboard
+      kill -TERM "$app"
+    fi
+    ended
+    chmod 755 "$work/app"
+    [[ $status == 1 ]] || fail "$what: exit status $status"
+    grep -q "^Lantrove : Impossible de créer le fichier $work/app/favoris.fvx\.$" "$work/log" ||
+      fail "$what: the failure is not on the standard error output"
+    same_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid" "$what"
+    passed=$((passed + 1))
+  done
+fi
 
 # Large files, which a close rewrites (categories in order, CR LF): what a
 # close writes, then the same after a storm of signals during the save.
@@ -124,6 +177,7 @@ cmp -s "$work/favoris.big" "$work/favoris.fvx.closed" && fail "the close left th
 for user in "${users[@]}"; do
   what="signals during the save as $user"
   lay_files "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
+  [[ $user == nobody ]] && chown -R 65534:65534 "$work/app"
   start_program "$user"
   kill -TERM "$app"
   storms=0
