@@ -9,10 +9,14 @@ namespace lantrove {
 
 class TForm1;
 
-// The end of the desktop session or of the terminal (a signal, or the session
-// manager asking the program to save): the window's files are saved as a
-// close saves them, with no box that waits for an answer, and the program
-// ends.
+// The end of the desktop session or of the terminal. The window's files are
+// saved as a close saves them, with no box that waits for an answer (its
+// texts go to the standard error output):
+// - on SIGTERM, SIGHUP or SIGINT, and when the session manager tells the
+//   program to end, after which the program ends;
+// - when the session manager asks for a save, at a log-off or at a
+//   checkpoint of a session that goes on: the program goes on until it is
+//   told to end.
 class SessionEnd : public QObject {
     Q_OBJECT
 
@@ -24,7 +28,11 @@ public:
     // Whether the files could not all be saved at the end.
     bool failed() const { return failed_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool save();
     void end(int signal);
 
     TForm1 &window_;

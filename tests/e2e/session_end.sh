@@ -2,8 +2,9 @@
 # The end of a desktop session or of a terminal with the real program under
 # Xvfb, a window manager and a session bus: after changes made with mouse and
 # keyboard, SIGTERM, SIGHUP and SIGINT each save the three files as a close
-# does, without a box, and end the program by that signal; so does a log-off
-# asked by a session manager, before the manager tells the program to die.
+# does, without a box, and end the program by that signal. A session
+# manager's log-off has the files saved when it asks, and the program ended
+# when it says so; its checkpoint has them saved, and the program goes on.
 # A save that fails is told on the standard error output, in French, and the
 # program still ends. Signals sent again and again while large files are
 # being saved leave them exactly as a close writes them. As root, every case
@@ -92,6 +93,16 @@ Rubrique Perso1=Voyages
 Titre Rubrique Perso1=Voyages
 TEXT
 
+# Waits until the program has answered the session manager's second request
+# to save (the first comes when it joins the session).
+saved_for_session() {
+  for _ in $(seq 100); do
+    (( $(grep -c 'client saved\|client could not save' "$work/log") >= 2 )) && return
+    sleep 0.1
+  done
+  fail "$what: no answer to the session manager"
+}
+
 change_with_mouse_and_keyboard() {
   read -r x y < <(origin "$window")
   drag_first_capture_to_category "$x" "$y"
@@ -112,9 +123,11 @@ for user in "${users[@]}"; do
       start_program "$user" "$session_manager"
       change_with_mouse_and_keyboard
       kill -USR1 "$app"
+      saved_for_session
+      same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what, when asked"
       ended
       [[ $status == 0 ]] || fail "$what: exit status $status"
-      grep -q 'die sent' "$work/log" && fail "$what: the program waited to be told to die"
+      grep -q 'die sent' "$work/log" || fail "$what: the program ended before it was told to"
     else
       what="SIG$end as $user"
       start_program "$user"
@@ -127,6 +140,38 @@ for user in "${users[@]}"; do
     passed=$((passed + 1))
   done
 done
+
+# A checkpoint of a session that goes on: the files saved, the program runs.
+if [[ -n $session_manager ]]; then
+  what="a checkpoint"
+  lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+  start_program self "$session_manager"
+  change_with_mouse_and_keyboard
+  kill -USR2 "$app"
+  saved_for_session
+  same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
+  sleep 6
+  [[ -n $(xdotool search --onlyvisible --name '^Lantrove Plus v1\.0$') ]] || fail "$what: the window went"
+  grep -q 'program ended' "$work/log" && fail "$what: the program ended"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key alt+F4
+  ended
+  [[ $status == 0 ]] || fail "$what: exit status $status after the close"
+  passed=$((passed + 1))
+fi
+
+# A box open at the end (the help of "Aide", Alt+A) does not hold it up.
+what="SIGTERM with a box open"
+lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+start_program self
+change_with_mouse_and_keyboard
+xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+a
+wait_for '^Lantrove$' >/dev/null
+kill -TERM "$app"
+ended
+[[ $status == 143 ]] || fail "$what: exit status $status"
+same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
+passed=$((passed + 1))
 
 # Files the program may read but not replace, in a folder where it may not
 # make a file: the failure goes to the standard error output and the program

@@ -1,10 +1,11 @@
 /* A small X session manager for the end-to-end tests. It starts one program
  * as a client of the session (SESSION_MANAGER set), asks it to save its state
- * once after it registers, as the protocol does for a new client, and on
- * SIGUSR1 ends the session as a log-off does: "save yourself" (global,
+ * once after it registers, as the protocol does for a new client, and then:
+ * on SIGUSR1 ends the session as a log-off does: "save yourself" (global,
  * shutdown, interaction allowed), then, once the client has answered, "die"
- * after a grace of a few seconds, so that a test sees whether the program
- * ended of itself once it had saved.
+ * after a grace of a few seconds, so that a test can look at the files in
+ * between; on SIGUSR2 takes a checkpoint of a session that goes on: "save
+ * yourself" (global, no shutdown).
  * It listens on a local socket only, and exits with the program's status.
  * Usage: session_manager PROGRAM [ARGUMENTS...] */
 #include <X11/ICE/ICElib.h>
@@ -20,10 +21,10 @@
 
 #define DIE_GRACE_SECONDS 5
 
-static volatile sig_atomic_t logOffAsked = 0;
-static void onUsr1(int signal) { (void)signal; logOffAsked = 1; }
+static volatile sig_atomic_t asked = 0;
+static void onRequest(int signal) { asked = signal; }
 
-enum { Starting, Registered, Ready, LoggingOff, Dying };
+enum { Starting, Registered, Ready, LoggingOff, Checkpointing, Dying };
 static int phase = Starting;
 static SmsConn client = NULL;
 static IceConn clientIce = NULL;
@@ -71,7 +72,7 @@ static void saveYourselfDone(SmsConn conn, SmPointer data, Bool success)
 {
     (void)conn; (void)data;
     say(success ? "client saved" : "client could not save");
-    if (phase == Registered) {
+    if (phase == Registered || phase == Checkpointing) {
         phase = Ready;
     } else if (phase == LoggingOff) {
         phase = Dying;
@@ -180,10 +181,12 @@ int main(int argc, char **argv)
     setenv("SESSION_MANAGER", address, 1);
     fprintf(stderr, "session: listening on %s\n", address);
 
-    signal(SIGUSR1, onUsr1);
+    signal(SIGUSR1, onRequest);
+    signal(SIGUSR2, onRequest);
     const pid_t program = fork();
     if (program == 0) {
         signal(SIGUSR1, SIG_DFL);
+        signal(SIGUSR2, SIG_DFL);
         execvp(argv[1], argv + 1);
         _exit(127);
     }
@@ -195,11 +198,12 @@ int main(int argc, char **argv)
             say("program ended");
             return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
         }
-        if (logOffAsked == 1 && phase == Ready && client) {
-            logOffAsked = 2;
-            phase = LoggingOff;
-            say("save yourself sent");
-            SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleAny, False);
+        if (asked && phase == Ready && client) {
+            const Bool shutdown = asked == SIGUSR1;
+            asked = 0;
+            phase = shutdown ? LoggingOff : Checkpointing;
+            say(shutdown ? "save yourself sent (log-off)" : "save yourself sent (checkpoint)");
+            SmsSaveYourself(client, SmSaveBoth, shutdown, SmInteractStyleAny, False);
         }
         if (phase == Dying && client && savedAt && time(NULL) - savedAt >= DIE_GRACE_SECONDS) {
             savedAt = 0;
