@@ -31,6 +31,8 @@ QString nameFor(const QString &programFolder)
     hash.addData(QFile::encodeName(canonical.isEmpty() ? programFolder : canonical));
     hash.addData(QByteArray::number(::getuid()));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return {};
     // A socket's path has room for about a hundred bytes: a short hash.
     return QDir(runtime).filePath(QStringLiteral("lantrove-") +
                                   QString::fromLatin1(hash.result().toHex().left(24)));
@@ -55,6 +57,8 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    if (name_.isEmpty())
+        return Claim::Unknown;
     const QByteArray lockPath = QFile::encodeName(name_ + QStringLiteral(".lock"));
     lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) {
@@ -79,7 +83,9 @@ void SingleInstance::listen()
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
-        warn(QStringLiteral("Impossible d'écouter sur %1 : %2").arg(name_, server_->errorString()));
+        warn(QStringLiteral("Impossible de créer le fichier %1 : une autre copie lancée sur ce "
+                            "dossier ne pourra pas montrer cette fenêtre.")
+                 .arg(name_));
         return;
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {

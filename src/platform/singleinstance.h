@@ -22,16 +22,13 @@ public:
     enum class Claim {
         First,   // this copy holds the folder
         Taken,   // another running copy holds it
-        Unknown, // no lock could be made: run, as before this check existed
+        Unknown, // no lock could be made: better to run unchecked than not at all
     };
     Claim claim();
 
     // Asks the copy that holds the folder to show its window; false when it
     // cannot be reached.
     bool askHolderToShow();
-
-    // The name of the lock and the socket, in the user's runtime folder.
-    QString name() const { return name_; }
 
 signals:
     // Another copy was started on this folder.
