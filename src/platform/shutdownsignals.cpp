@@ -68,6 +68,7 @@ ShutdownSignals::~ShutdownSignals()
     }
     // The writing end stays open: a handler already running on another
     // thread must not write into a descriptor that was closed and reused.
+    delete notifier_;
     if (fds_[1] >= 0)
         ::close(fds_[1]);
 }

@@ -15,6 +15,8 @@ as_desktop_user() { # USER
     chown -R 65534:65534 "$work/home"
   fi
   user_env=(env -i "HOME=$work/home" "DISPLAY=$DISPLAY" "PATH=/usr/bin:/bin" LANG=C.UTF-8)
+  # The web engine's sandbox cannot start as root.
+  [[ $(id -u) == 0 && $1 != nobody ]] && user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
   local bus
   bus=$("${as_user[@]}" "${user_env[@]}" dbus-launch --sh-syntax)
   buses+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")

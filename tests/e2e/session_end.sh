@@ -160,18 +160,31 @@ if [[ -n $session_manager ]]; then
   passed=$((passed + 1))
 fi
 
-# A box open at the end (the help of "Aide", Alt+A) does not hold it up.
-what="SIGTERM with a box open"
-lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
-start_program self
-change_with_mouse_and_keyboard
-xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+a
-wait_for '^Lantrove$' >/dev/null
-kill -TERM "$app"
-ended
-[[ $status == 143 ]] || fail "$what: exit status $status"
-same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
-passed=$((passed + 1))
+# Whether the program has started the web engine's processes.
+web_engine_runs() { grep -qs "^[0-9]* (QtWebEngineProc) . $app " /proc/[0-9]*/stat; }
+
+# A box open at the end (the help of "Aide", Alt+A) does not hold it up; the
+# built-in browser, once made, leaves the signals to the program.
+for state in "a box open" "the browser page shown"; do
+  what="SIGTERM with $state"
+  lay_files "$work/favoris.laid" "$work/Urlcapture.laid" "$work/WebIni.laid"
+  start_program self
+  change_with_mouse_and_keyboard
+  if [[ $state == *box* ]]; then
+    xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+a
+    wait_for '^Lantrove$' >/dev/null
+  else
+    xdotool mousemove $((x + 190)) $((y + 44)) click 1
+    for _ in $(seq 100); do web_engine_runs && break; sleep 0.1; done
+    web_engine_runs || fail "$what: the web engine did not start"
+    sleep 2
+  fi
+  kill -TERM "$app"
+  ended
+  [[ $status == 143 ]] || fail "$what: exit status $status"
+  same_files "$work/favoris.expected" "$work/Urlcapture.laid" "$work/WebIni.expected" "$what"
+  passed=$((passed + 1))
+done
 
 # Files the program may read but not replace, in a folder where it may not
 # make a file: the failure goes to the standard error output and the program
