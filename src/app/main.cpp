@@ -1,17 +1,28 @@
 #include "app/mainwindow.h"
+#include "app/sessionend.h"
 #include "capture/linux/linuxexternalbrowser.h"
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
 #include "platform/programfolder.h"
 #include "platform/qtdialogs.h"
+#include "platform/shutdownsignals.h"
+#include "platform/singleinstance.h"
 #include "platform/tooltipfilter.h"
+#include "platform/windowmanager.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int main(int argc, char *argv[])
+namespace {
+
+struct Ending {
+    int code = 0;
+    int signal = 0; // the signal that ended the run, when its files were saved
+};
+
+Ending run(int &argc, char *argv[])
 {
     // The web engine shares its drawing context with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -29,12 +40,42 @@ int main(int argc, char *argv[])
     if (!location) {
         lantrove::QtDialogs(lantrove::applicationTitle(QFile::decodeName(argv[0])))
             .showError(lantrove::kUnknownProgramFolder);
-        return 1;
+        return {1};
     }
-    lantrove::QtDialogs dialogs(lantrove::applicationTitle(location->programFile));
+    const QString title = lantrove::applicationTitle(location->programFile);
+    lantrove::QtDialogs dialogs(title);
+
+    // Two copies on one folder would overwrite each other's files at close:
+    // a second one shows the first one's window and ends.
+    lantrove::SingleInstance instance(location->nativeFolder);
+    if (instance.claim() == lantrove::SingleInstance::Claim::Taken) {
+        if (instance.askHolderToShow())
+            return {};
+        dialogs.showError(QStringLiteral("Le programme est déjà ouvert sur le dossier %1, "
+                                         "mais sa fenêtre ne répond pas.")
+                              .arg(QFile::decodeName(location->nativeFolder)));
+        return {1};
+    }
+
     lantrove::LinuxExternalBrowser externalBrowser;
     lantrove::TForm1 window(*location, dialogs, externalBrowser);
     dialogs.setParent(&window);
+    QObject::connect(&instance, &lantrove::SingleInstance::showRequested, &window,
+                     [&window] { lantrove::bringToFront(window); });
     window.show();
-    return app.exec();
+    const lantrove::SessionEnd sessionEnd(window, title);
+    const int code = app.exec();
+    return {code, sessionEnd.failed() ? 0 : sessionEnd.signal()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const Ending ending = run(argc, argv);
+    // Ended by a signal with everything saved: the parent (a shell, the
+    // session) sees the signal, as if its default action had run.
+    if (ending.signal)
+        lantrove::ShutdownSignals::endBy(ending.signal);
+    return ending.code;
 }

@@ -76,15 +76,12 @@ void TForm1::FormCreate()
 
 // Shut-down: the first step that fails stops the sequence and keeps the
 // window open; the next close runs it all again.
-bool TForm1::FormClose()
-{
-    return FormClose(dialogs_);
-}
+bool TForm1::FormClose() { return saveFiles(dialogs_); }
 
-bool TForm1::FormClose(Dialogs &reports)
+bool TForm1::saveFiles(Dialogs &boxes)
 {
-    closeReports_ = &reports;
-    const bool saved = runGuarded(reports, [this] {
+    closeReports_ = &boxes;
+    const bool saved = runGuarded(boxes, [this] {
         SauverFavoris();
         EcrireReglages();
         SauverUrl();

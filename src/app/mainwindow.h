@@ -52,9 +52,9 @@ public:
 
     // Shut-down sequence; false when a step failed and the window stays open.
     bool FormClose();
-    // The same with its boxes (errors, files kept) shown through reports:
-    // a close that no one watches gives one that writes them elsewhere.
-    bool FormClose(Dialogs &reports);
+    // The same saves, with their boxes sent to the given dialogs: at the end
+    // of a session nobody is there to answer a box.
+    bool saveFiles(Dialogs &boxes);
 
     // The three files beside the program (mainwindow_files.cpp).
     void ChargerFavoris();

@@ -4,9 +4,9 @@
 
 namespace lantrove {
 
-// Boxes for a time when no one can answer them (the session ending): their
-// texts go to the standard error output, every question is answered "&Non"
-// and every dialog cancelled.
+// Boxes for when nobody is there to answer them (the session is ending):
+// their texts go to the standard error output, each after the application's
+// title, and every question gets the answer that does nothing.
 class StandardErrorDialogs : public Dialogs {
 public:
     explicit StandardErrorDialogs(QString applicationTitle);

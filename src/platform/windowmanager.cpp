@@ -1,6 +1,7 @@
 #include "platform/windowmanager.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -37,6 +38,14 @@ bool windowManagerPresent()
     const bool present = reply && xcb_get_property_value_length(reply) >= 4;
     std::free(reply);
     return present;
+}
+
+void bringToFront(QWidget &window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace lantrove

@@ -184,7 +184,7 @@ TEST_F(FilesKept, ACloseToldWhereToReportLeavesTheWindowsBoxesAlone)
     dialogs.shown.clear();
     captureList()->addresses().add(QStringLiteral("capturée"));
     ScriptedDialogs elsewhere;
-    EXPECT_TRUE(window->FormClose(elsewhere));
+    EXPECT_TRUE(window->saveFiles(elsewhere));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(elsewhere.messages(),
               QStringList{keptBeside(kCaptures, "Les adresses capturées", kCaptures + ".nouveau")});
