@@ -1,9 +1,10 @@
 // A drop from another program as the program reads it: the first byte says
 // which format the rest is (text/uri-list, text/x-moz-url, or plain text as
-// UTF-16 units of any value), and every address taken must be one clean line
-// of the input.
+// UTF-16 units of any value), and every address taken must be one line of
+// the input, clean but for its tabs, which are percent-encoded.
 #include "check.h"
 #include "dragdrop/outsidedrop.h"
+#include "model/outsideaddress.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ bool isClean(const QString &address)
     if (address.isEmpty() || address.trimmed() != address || address.toUtf8().size() > kMaxDroppedLineBytes)
         return false;
     for (const QChar c : address) {
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+        if (c.category() == QChar::Other_Control)
             return false;
         if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
@@ -48,9 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         addresses = addressesFromText(input);
         break;
     }
+    // Encoding maps each character on its own, so a line's encoded form is
+    // found in the encoded input.
+    const QString encodedInput = addressFromOutside(input);
     for (const QString &address : addresses) {
         FUZZ_CHECK(isClean(address));
-        FUZZ_CHECK(input.isEmpty() || input.contains(address));
+        FUZZ_CHECK(input.isEmpty() || encodedInput.contains(address));
     }
     return 0;
 }
