@@ -20,6 +20,13 @@ namespace lantrove {
 
 namespace {
 
+// The settings file is written whole; any failure is told as a write.
+void writeSettingsFile(const QString &path, const QByteArray &bytes)
+{
+    if (replaceFile(path, bytes) != ReplaceResult::Replaced)
+        throw Error::cannotWrite(path);
+}
+
 // Reads a stored file, remembering whether it stood there but could not be read.
 template <typename Read>
 auto readStored(const QString &path, bool &keepFile, Read read)
@@ -190,8 +197,7 @@ void TForm1::EcrireReglages()
             keepBeside(path, QStringLiteral("Les réglages"), [&settings](const QString &beside) {
                 IniFile fresh;
                 writeSettings(fresh, settings);
-                if (replaceFile(beside, fresh.toBytes()) != ReplaceResult::Replaced)
-                    throw Error::cannotWrite(beside);
+                writeSettingsFile(beside, fresh.toBytes());
             });
         return;
     }
@@ -201,8 +207,7 @@ void TForm1::EcrireReglages()
     else
         writeSettings(file, settings);
     QByteArray bytes = file.toBytes();
-    if (replaceFile(path, bytes) != ReplaceResult::Replaced)
-        throw Error::cannotWrite(path);
+    writeSettingsFile(path, bytes);
     settingsRead_ = settings;
     settingsBytesRead_ = std::move(bytes);
 }

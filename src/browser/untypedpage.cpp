@@ -1,6 +1,7 @@
 #include "browser/untypedpage.h"
 
-#include <QFile>
+#include "storage/wholefile.h"
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <array>
@@ -49,13 +50,10 @@ std::optional<QByteArray> untypedHtmlPage(const QUrl &url)
     const QMimeType byName = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     if (!byName.isDefault())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes || !beginsAsHtml(QByteArrayView(*bytes).first(qMin<qsizetype>(bytes->size(), 512))))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (!beginsAsHtml(QByteArrayView(bytes).first(qMin<qsizetype>(bytes.size(), 512))))
-        return std::nullopt;
-    if (bytes.toPercentEncoding().size() > kLongestAddress)
+    if (bytes->toPercentEncoding().size() > kLongestAddress)
         return std::nullopt;
     return bytes;
 }

@@ -67,22 +67,33 @@ enum class Markup {
     Escaped, // addresses: shown and followed as they are
 };
 
-// The ASCII characters that a text of each kind never brings in as they are.
-constexpr auto asciiSet(std::u16string_view members)
+// The reference each ASCII character of a text of that kind becomes; none
+// for a character that goes through as it is. Line breaks always become
+// references, so that a text never adds a line to the page.
+using AsciiReferences = std::array<const char16_t *, 0x80>;
+
+constexpr AsciiReferences asciiReferences(Markup markup)
 {
-    std::array<bool, 0x80> set{};
-    for (const char16_t c : members)
-        set[c] = true;
-    return set;
+    AsciiReferences references{};
+    references[u'\r'] = u"&#13;";
+    references[u'\n'] = u"&#10;";
+    if (markup == Markup::Escaped) {
+        references[u'&'] = u"&amp;";
+        references[u'<'] = u"&lt;";
+        references[u'>'] = u"&gt;";
+        references[u'"'] = u"&quot;";
+        references[u'\''] = u"&#39;";
+    }
+    return references;
 }
-constexpr auto kEscapedInTexts = asciiSet(u"\r\n");
-constexpr auto kEscapedInAddresses = asciiSet(u"\r\n&<>\"'");
+
+constexpr AsciiReferences kTextReferences = asciiReferences(Markup::Kept);
+constexpr AsciiReferences kAddressReferences = asciiReferences(Markup::Escaped);
 
 // Written through a pointer: a page holds many addresses, and appending one
 // character at a time costs more than all the rest of the page.
 // Every character outside ASCII becomes a numeric reference, so the page reads
-// the same whatever character set a browser guesses; line breaks become
-// references too, so a text never adds a line to the page.
+// the same whatever character set a browser guesses.
 void appendEscaped(QString &out, QStringView text, Markup markup)
 {
     const qsizetype start = out.size();
@@ -91,38 +102,23 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
     char16_t *next = begin + start;
     const char16_t *in = text.utf16();
     const char16_t *const end = in + text.size();
-    const bool escaped = markup == Markup::Escaped;
+    const AsciiReferences &references = markup == Markup::Escaped ? kAddressReferences : kTextReferences;
     for (; in != end; ++in) {
         const char16_t c = *in;
-        // Most characters of most addresses go through as they are.
-        if (c < 0x80 && !(escaped ? kEscapedInAddresses : kEscapedInTexts)[c]) {
-            *next++ = c;
+        if (c < 0x80) {
+            // Most characters of most addresses go through as they are.
+            if (const char16_t *reference = references[c])
+                next = putReference(next, reference);
+            else
+                *next++ = c;
             continue;
         }
-        if (c >= 0x80) {
-            char32_t codePoint = c;
-            if (QChar::isHighSurrogate(c) && in + 1 != end && QChar::isLowSurrogate(in[1]))
-                codePoint = QChar::surrogateToUcs4(c, *++in);
-            else if (QChar::isSurrogate(c))
-                codePoint = QChar::ReplacementCharacter;
-            next = putNumericReference(next, codePoint);
-            continue;
-        }
-        if (c == u'\r' || c == u'\n') {
-            next = putNumericReference(next, c);
-            continue;
-        }
-        if (escaped) {
-            switch (c) {
-            case u'&': next = putReference(next, u"&amp;"); continue;
-            case u'<': next = putReference(next, u"&lt;"); continue;
-            case u'>': next = putReference(next, u"&gt;"); continue;
-            case u'"': next = putReference(next, u"&quot;"); continue;
-            case u'\'': next = putReference(next, u"&#39;"); continue;
-            default: break;
-            }
-        }
-        *next++ = c;
+        char32_t codePoint = c;
+        if (QChar::isHighSurrogate(c) && in + 1 != end && QChar::isLowSurrogate(in[1]))
+            codePoint = QChar::surrogateToUcs4(c, *++in);
+        else if (QChar::isSurrogate(c))
+            codePoint = QChar::ReplacementCharacter;
+        next = putNumericReference(next, codePoint);
     }
     out.truncate(next - begin);
 }
@@ -132,28 +128,32 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
 // tabs and line breaks within it, any case), is one of these.
 bool runsScript(QStringView address)
 {
-    static constexpr std::array<QStringView, 3> kScriptSchemes{u"javascript", u"vbscript", u"data"};
-    QString scheme;
+    static constexpr std::array<std::u16string_view, 3> kScriptSchemes{u"javascript", u"vbscript", u"data"};
+    constexpr std::size_t kLongestScheme = 10;
+    char16_t scheme[kLongestScheme];
+    std::size_t length = 0;
     qsizetype i = 0;
     while (i < address.size() && address[i].unicode() <= 0x20)
         ++i;
     for (; i < address.size(); ++i) {
-        const char16_t c = address[i].unicode();
+        char16_t c = address[i].unicode();
         if (c == u'\t' || c == u'\n' || c == u'\r')
             continue;
         if (c == u':')
             break;
         const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
         const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-        if (!letter && !(other && !scheme.isEmpty()))
+        // A scheme longer than the known ones is none of them.
+        if ((!letter && !(other && length > 0)) || length == kLongestScheme)
             return false;
-        scheme += QChar(c);
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        scheme[length++] = c;
     }
     if (i == address.size())
         return false;
-    return std::any_of(kScriptSchemes.begin(), kScriptSchemes.end(), [&](QStringView known) {
-        return scheme.compare(known, Qt::CaseInsensitive) == 0;
-    });
+    const std::u16string_view found(scheme, length);
+    return std::find(kScriptSchemes.begin(), kScriptSchemes.end(), found) != kScriptSchemes.end();
 }
 
 // Builds each line in one reused buffer: a page of many addresses makes no

@@ -10,58 +10,53 @@ const QString kGeneral = QStringLiteral("General");
 const QString kFavorites = QStringLiteral("Favoris");
 
 // The seven values in the file's order; each is stored as the text of its
-// line, the swatch colour in signed decimal.
+// line, the swatch colour (the one without a text member) in signed decimal.
 struct Field {
     const QString &section;
     QString key;
-    QString (*text)(const Settings &);
+    QString Settings::*text;
+
+    QString textOf(const Settings &settings) const
+    {
+        return text ? settings.*text : QString::number(settings.swatchColor);
+    }
 };
 
 const std::array<Field, 7> kFields{{
-    {kGeneral, QStringLiteral("Titre Page Html"), [](const Settings &s) { return s.pageTitle; }},
-    {kGeneral, QStringLiteral("Couleur Page Html"), [](const Settings &s) { return s.pageColor; }},
-    {kGeneral, QStringLiteral("Couleur Visuelle"),
-     [](const Settings &s) { return QString::number(s.swatchColor); }},
-    {kFavorites, QStringLiteral("Rubrique Perso1"), [](const Settings &s) { return s.perso1Edit; }},
-    {kFavorites, QStringLiteral("Rubrique Perso2"), [](const Settings &s) { return s.perso2Edit; }},
-    {kFavorites, QStringLiteral("Titre Rubrique Perso1"), [](const Settings &s) { return s.perso1Title; }},
-    {kFavorites, QStringLiteral("Titre Rubrique Perso2"), [](const Settings &s) { return s.perso2Title; }},
+    {kGeneral, QStringLiteral("Titre Page Html"), &Settings::pageTitle},
+    {kGeneral, QStringLiteral("Couleur Page Html"), &Settings::pageColor},
+    {kGeneral, QStringLiteral("Couleur Visuelle"), nullptr},
+    {kFavorites, QStringLiteral("Rubrique Perso1"), &Settings::perso1Edit},
+    {kFavorites, QStringLiteral("Rubrique Perso2"), &Settings::perso2Edit},
+    {kFavorites, QStringLiteral("Titre Rubrique Perso1"), &Settings::perso1Title},
+    {kFavorites, QStringLiteral("Titre Rubrique Perso2"), &Settings::perso2Title},
 }};
-
-const Field &field(int index)
-{
-    return kFields[std::size_t(index)];
-}
 
 } // namespace
 
 Settings readSettings(const IniFile &file, qint32 swatchColorFallback)
 {
-    const auto text = [&file](int index) {
-        return file.readString(field(index).section, field(index).key, {});
-    };
     Settings settings;
-    settings.pageTitle = text(0);
-    settings.pageColor = text(1);
-    settings.swatchColor = file.readInteger(field(2).section, field(2).key, swatchColorFallback);
-    settings.perso1Edit = text(3);
-    settings.perso2Edit = text(4);
-    settings.perso1Title = text(5);
-    settings.perso2Title = text(6);
+    for (const Field &value : kFields) {
+        if (value.text)
+            settings.*value.text = file.readString(value.section, value.key, {});
+        else
+            settings.swatchColor = file.readInteger(value.section, value.key, swatchColorFallback);
+    }
     return settings;
 }
 
 void writeSettings(IniFile &file, const Settings &settings)
 {
     for (const Field &value : kFields)
-        file.writeString(value.section, value.key, value.text(settings));
+        file.writeString(value.section, value.key, value.textOf(settings));
 }
 
 void writeChangedSettings(IniFile &file, const Settings &read, const Settings &current)
 {
     for (const Field &value : kFields) {
-        const QString text = value.text(current);
-        if (text != value.text(read))
+        const QString text = value.textOf(current);
+        if (text != value.textOf(read))
             file.writeString(value.section, value.key, text);
     }
 }
