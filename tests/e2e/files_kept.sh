@@ -9,7 +9,6 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/xsession.sh" 190 199 iconv setpriv
 
-crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
 failed=0
 expect_file() { # FILE, then the expected lines on stdin
   if ! cmp -s <(crlf) "$1"; then

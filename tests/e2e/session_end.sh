@@ -19,7 +19,6 @@ source "$(dirname "$0")/desktop_user.sh"
 # job control would start with SIGINT ignored.
 set -m
 
-crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
 fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 
 users=(self)

@@ -9,9 +9,6 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/xsession.sh" 200 259 iconv
 
-# Windows-1252 text with CR LF line ends, from UTF-8 lines.
-crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
-
 mkdir "$work/app"
 cp "$program" "$work/app/Lantrove"
 crlf > "$work/app/Urlcapture.txt" <<'TEXT'

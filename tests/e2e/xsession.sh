@@ -24,6 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Text as the program's files hold it, from UTF-8 lines: Windows-1252, each
+# line ended by CR LF (the scripts that use it ask for iconv).
+crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t CP1252; }
+
 display=""
 for n in $(seq "$1" "$2"); do
   if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
