@@ -77,7 +77,10 @@ void MessageBox::placeFrameAt(QPoint topLeft)
 bool MessageBox::event(QEvent *event)
 {
     const bool done = QDialog::event(event);
-    if (event->type() == QEvent::Paint && frameAt_ && frameGeometry() != geometry()) {
+    // The frame may become known after the first paint: a move (the window
+    // manager framing the box) tells as well.
+    const bool mayKnowFrame = event->type() == QEvent::Paint || event->type() == QEvent::Move;
+    if (mayKnowFrame && frameAt_ && frameGeometry() != geometry()) {
         if (frameGeometry().topLeft() != *frameAt_)
             move(*frameAt_);
         frameAt_.reset();

@@ -38,8 +38,12 @@ help_box() {
   shift
   "$@"
   box=$(wait_for '^Lantrove$')
-  sleep 0.5
-  shown=$(frame_origin "$box")
+  # The window manager frames the box a moment after it shows.
+  for _ in $(seq 30); do
+    sleep 0.1
+    shown=$(frame_origin "$box")
+    [[ $shown == "$expected" ]] && break
+  done
   [[ $shown == "$expected" ]] || fail "help box at $shown, not $expected (after: $*)"
   read -r _ box_height < <(client_size "$box")
   xdotool windowactivate --sync "$box" 2>/dev/null || true
