@@ -81,6 +81,15 @@ inline constexpr std::array<int, 4> kFullBrowserGeometry = fullGeometry("WebBrow
 
 enum class Layout { Full, Normal };
 
+// Whether a window of that size (its frame included) is really maximised on
+// an area of that size. A compositor that ignores the request, or tiles the
+// window beside others, leaves it smaller; a Wayland client does not know
+// the panels it must leave room for, so a margin of an eighth is allowed.
+constexpr bool fillsArea(int windowWidth, int windowHeight, int areaWidth, int areaHeight)
+{
+    return windowWidth * 8 >= areaWidth * 7 && windowHeight * 8 >= areaHeight * 7;
+}
+
 // Sets every value of one layout on the window's controls, in table order.
 void applyLayout(QWidget &window, Layout layout);
 

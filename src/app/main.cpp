@@ -49,7 +49,7 @@ Ending run(int &argc, char *argv[])
     // a second one shows the first one's window and ends.
     lantrove::SingleInstance instance(location->nativeFolder);
     if (instance.claim() == lantrove::SingleInstance::Claim::Taken) {
-        if (instance.askHolderToShow())
+        if (instance.askHolderToShow(qgetenv("XDG_ACTIVATION_TOKEN")))
             return {};
         dialogs.showError(QStringLiteral("Le programme est déjà ouvert sur le dossier %1, "
                                          "mais sa fenêtre ne répond pas.")
@@ -61,7 +61,7 @@ Ending run(int &argc, char *argv[])
     lantrove::TForm1 window(*location, dialogs, externalBrowser);
     dialogs.setParent(&window);
     QObject::connect(&instance, &lantrove::SingleInstance::showRequested, &window,
-                     [&window] { lantrove::bringToFront(window); });
+                     [&window](const QByteArray &token) { lantrove::bringToFront(window, token); });
     window.show();
     const lantrove::SessionEnd sessionEnd(window, title);
     const int code = app.exec();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QPushButton;
 
@@ -142,6 +143,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct CategoryControls {
@@ -158,9 +160,12 @@ private:
     void wireCategories();
     void wireExportPanel();
     void wireLayoutAndHelp();
-    bool maximised() const;
+    bool maximisedState() const;
+    bool reallyMaximised() const;
+    void waitForMaximised(bool asked);
+    void followWindow();
     void showFullLayout();
-    void showNormalLayout();
+    void showNormalWindow();
     void wireCapturePage();
     void wireBrowserPage();
     // The green box shows the start of a long text; the clipboard gets it whole.
@@ -191,7 +196,12 @@ private:
     std::optional<QRect> normalGeometry_; // where the normal layout stood
     bool maximisedByHand_ = false;
     bool fullLayout_ = false;
-    bool switchingLayout_ = false; // the layout button is at work
+    // From a maximise request until the window really is maximised, or the
+    // compositor is taken to have refused: the window may be resized.
+    QTimer *maximiseWait_ = nullptr;
+    bool maximiseAsked_ = false; // by the program itself, not the compositor
+    bool maximiseRefused_ = false;
+    bool followingWindow_ = false;
     bool waitingForLinks_ = false; // the engine has yet to give the page's links
     bool closeAfterWait_ = false;  // a close came during that wait
 

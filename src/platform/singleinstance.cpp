@@ -1,5 +1,7 @@
 #include "platform/singleinstance.h"
 
+#include "platform/waylandactivation.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,6 +25,9 @@ namespace {
 // The first copy listens right after taking the lock: a second copy that
 // comes between the two waits this long for it.
 constexpr int kHolderAnswerMs = 5000;
+
+// A token line is far shorter.
+constexpr qint64 kMaxRequestBytes = 1024;
 
 // The same folder reached by another path (a link, "..") is the same
 // folder; its own bytes name it even when they are not valid UTF-8.
@@ -92,15 +97,34 @@ void SingleInstance::listen()
         return;
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *other = server_->nextPendingConnection()) {
-            connect(other, &QLocalSocket::disconnected, other, &QObject::deleteLater);
-            other->disconnectFromServer();
-            emit showRequested();
-        }
+        while (QLocalSocket *other = server_->nextPendingConnection())
+            takeRequest(other);
     });
 }
 
-bool SingleInstance::askHolderToShow()
+// The request is one line, the token; a copy that hangs up before its line
+// ends asks all the same.
+void SingleInstance::takeRequest(QLocalSocket *other)
+{
+    auto answer = [this, other] {
+        if (other->property("answered").toBool())
+            return;
+        other->setProperty("answered", true);
+        const QByteArray line = other->canReadLine() ? other->readLine(kMaxRequestBytes) : QByteArray();
+        other->disconnectFromServer();
+        emit showRequested(validActivationToken(line.trimmed()));
+    };
+    connect(other, &QLocalSocket::disconnected, other, &QObject::deleteLater);
+    connect(other, &QLocalSocket::readyRead, this, [other, answer] {
+        if (other->canReadLine() || other->bytesAvailable() >= kMaxRequestBytes)
+            answer();
+    });
+    connect(other, &QLocalSocket::disconnected, this, answer);
+    if (other->canReadLine())
+        answer();
+}
+
+bool SingleInstance::askHolderToShow(const QByteArray &activationToken)
 {
     const QDeadlineTimer deadline(kHolderAnswerMs);
     QLocalSocket socket;
@@ -112,7 +136,9 @@ bool SingleInstance::askHolderToShow()
             return false;
         QThread::msleep(50);
     }
-    // Being connected is the request; the holder hangs up once it took it.
+    socket.write(validActivationToken(activationToken) + '\n');
+    socket.flush();
+    // The holder hangs up once it took the request.
     socket.waitForDisconnected(int(deadline.remainingTime()));
     return true;
 }

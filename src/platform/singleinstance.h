@@ -5,12 +5,15 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace lantrove {
 
 // One running program per folder of files and user: the first copy holds a
 // lock named after the folder, and listens on a local socket of the same
-// name; a copy started after it asks it to show its window, then ends.
+// name; a copy started after it asks it to show its window, then ends. The
+// request carries the activation token the later copy was started with, if
+// any: on Wayland only that lets the first window come to the front.
 // The lock is a kernel lock on an open file, so a copy that was killed
 // leaves nothing that stops the next start.
 class SingleInstance : public QObject {
@@ -30,14 +33,16 @@ public:
 
     // Asks the copy that holds the folder to show its window; false when it
     // cannot be reached.
-    bool askHolderToShow();
+    bool askHolderToShow(const QByteArray &activationToken = {});
 
 signals:
-    // Another copy was started on this folder.
-    void showRequested();
+    // Another copy was started on this folder, with that activation token
+    // (empty: none).
+    void showRequested(const QByteArray &activationToken);
 
 private:
     void listen();
+    void takeRequest(QLocalSocket *other);
 
     QString name_;
     int lockFd_ = -1;

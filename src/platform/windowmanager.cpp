@@ -1,5 +1,7 @@
 #include "platform/windowmanager.h"
 
+#include "platform/waylandactivation.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <xcb/xcb.h>
@@ -40,12 +42,13 @@ bool windowManagerPresent()
     return present;
 }
 
-void bringToFront(QWidget &window)
+void bringToFront(QWidget &window, const QByteArray &activationToken)
 {
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();
-    window.activateWindow();
+    if (!activateWithToken(window, activationToken))
+        window.activateWindow();
 }
 
 } // namespace lantrove

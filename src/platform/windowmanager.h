@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class QWidget;
 
 namespace lantrove {
@@ -9,7 +11,8 @@ namespace lantrove {
 bool windowManagerPresent();
 
 // Brings a window to the front, shown again if it was minimised, and gives it
-// the keyboard focus.
-void bringToFront(QWidget &window);
+// the keyboard focus. On Wayland the compositor decides: the activation token
+// of the user's request (empty: none) tells it that the user asked.
+void bringToFront(QWidget &window, const QByteArray &activationToken = {});
 
 } // namespace lantrove

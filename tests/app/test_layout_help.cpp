@@ -5,6 +5,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+#ifdef LANTROVE_QPA_EVENTS
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 using namespace lantrove;
 
@@ -87,6 +90,46 @@ TEST_F(Layouts, TheLayoutFollowsTheStateAWindowManagerSets)
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
     expectLayout(&LayoutValue::normal);
     EXPECT_EQ(window->size(), QSize(716, 467));
+}
+
+#ifdef LANTROVE_QPA_EVENTS
+// A window that says it is maximised but is not as big as the screen (a
+// window manager that lies about its state, a size it changed since) shows
+// the normal layout, and says so.
+TEST_F(Layouts, TheFullLayoutNeedsAWindowThatReallyFillsTheScreen)
+{
+    showActive();
+    switchLayout();
+    expectLayout(&LayoutValue::full);
+    // The size the window manager gives, its state left maximised.
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), QRect(window->geometry().topLeft(), QSize(716, 467)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window->windowState() & Qt::WindowMaximized); }, 5000));
+    expectLayout(&LayoutValue::normal);
+    EXPECT_EQ(window->maximumSize(), QSize(716, 467));
+    // The button asks again.
+    switchLayout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geometryOf("PnBtn").left() == 550; }, 5000));
+    expectLayout(&LayoutValue::full);
+}
+#endif
+
+TEST(LayoutSize, AWindowIsMaximisedWhenItFillsTheWorkAreaSaveForPanels)
+{
+    struct Case {
+        int width, height;
+        bool maximised;
+    };
+    // On a work area of 1280 x 800.
+    const Case cases[] = {
+        {1280, 800, true},  {1280, 768, true},  // a panel the client cannot see
+        {1216, 800, true},  {1280, 700, true},  // a dock on the side; an eighth
+        {716, 467, false},                      // the request ignored
+        {640, 800, false},  {1280, 400, false}, // tiled beside another window
+        {1280, 699, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fillsArea(c.width, c.height, 1280, 800), c.maximised) << c.width << " x " << c.height;
 }
 
 TEST_F(Layouts, EnteringTheBrowserPageSetsItsFullGeometryAgainOnlyWhenMaximised)

@@ -3,8 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace lantrove;
 
@@ -34,8 +38,58 @@ TEST(BrowserFamily, IsToldByWindowClassAndByProgramFile)
         EXPECT_EQ(browserFamilyOfProgram(QString::fromLatin1(name)), family) << name;
 }
 
-// Without windows to look at, the main process of the browser started last.
-TEST(BrowserProcess, TheNewestMainBrowserProcessIsTaken)
+namespace {
+
+QByteArray environ(std::initializer_list<const char *> entries)
+{
+    QByteArray bytes;
+    for (const char *entry : entries)
+        bytes.append(entry).append('\0');
+    return bytes;
+}
+
+const QByteArray kOurs = environ({"HOME=/home/moi", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0",
+                                  "XDG_SESSION_ID=2", "XDG_RUNTIME_DIR=/run/user/1000"});
+
+} // namespace
+
+// A browser counts when it shows its windows where the user sees ours.
+TEST(BrowserProcess, OnlyTheUsersOwnDesktopCounts)
+{
+    const DesktopSession own = sessionOfEnvironment(kOurs);
+    const std::pair<QByteArray, bool> cases[] = {
+        {kOurs, true},
+        // Native Wayland, the socket named by its full path.
+        {environ({"WAYLAND_DISPLAY=/run/user/1000/wayland-0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
+        // Under XWayland, started by the service manager: no session id.
+        {environ({"DISPLAY=:0.0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
+        {environ({"DISPLAY=unix:0"}), true},
+        // A second login of the same user, on another compositor and X server.
+        {environ({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:1", "XDG_SESSION_ID=5",
+                  "XDG_RUNTIME_DIR=/run/user/1000"}), false},
+        {environ({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:0", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
+        // The same names in another login's session or runtime folder.
+        {environ({"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "XDG_SESSION_ID=7"}), false},
+        {environ({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/run/user/1001"}), false},
+        // A remote desktop or a forwarded X, a test's Xvfb.
+        {environ({"DISPLAY=localhost:10.0"}), false},
+        {environ({"DISPLAY=:99"}), false},
+        // A headless browser that a tool started, or an environment not read.
+        {environ({"HOME=/home/moi", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
+        {QByteArray(), false},
+    };
+    for (const auto &[bytes, expected] : cases)
+        EXPECT_EQ(sameDesktop(sessionOfEnvironment(bytes), own), expected) << bytes.replace('\0', ' ').constData();
+
+    // Without a Wayland display of its own the program sees only its X server.
+    const DesktopSession x11Only = sessionOfEnvironment(environ({"DISPLAY=:0"}));
+    EXPECT_TRUE(sameDesktop(sessionOfEnvironment(environ({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"})), x11Only));
+    EXPECT_FALSE(sameDesktop(sessionOfEnvironment(environ({"WAYLAND_DISPLAY=wayland-0"})), x11Only));
+}
+
+// Without windows to look at, the main process of the browser started last
+// on the user's desktop.
+TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
 {
     QTemporaryDir proc;
     struct Process {
@@ -43,36 +97,82 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessIsTaken)
         const char *program;
         QByteArray commandLine;
         int start;
+        QByteArray environment;
     };
+    const QByteArray otherLogin = environ({"WAYLAND_DISPLAY=wayland-1", "XDG_SESSION_ID=5"});
     const Process processes[] = {
-        {10, "/usr/lib/chromium/chromium", QByteArray("chromium\0", 9), 500},
-        {11, "/usr/lib/chromium/chromium", QByteArray("chromium\0--type=renderer\0", 25), 900},
-        {12, "/usr/lib/firefox-esr/firefox-esr", QByteArray("firefox-esr\0", 12), 700},
+        {10, "/usr/lib/chromium/chromium", QByteArray("chromium\0", 9), 500, kOurs},
+        {11, "/usr/lib/chromium/chromium", QByteArray("chromium\0--type=renderer\0", 25), 900, kOurs},
+        {12, "/usr/lib/firefox-esr/firefox-esr", QByteArray("firefox-esr\0", 12), 700, kOurs},
         {13, "/usr/lib/firefox-esr/firefox-esr",
-         QByteArray("firefox-esr\0-contentproc\0", 25), 950},
-        {14, "/usr/bin/bash", QByteArray("bash\0", 5), 990},
+         QByteArray("firefox-esr\0-contentproc\0", 25), 950, kOurs},
+        {14, "/usr/bin/bash", QByteArray("bash\0", 5), 990, kOurs},
+        {15, "/usr/lib/chromium/chromium", QByteArray("chromium\0", 9), 980, otherLogin},
+        {16, "/usr/lib/chromium/chromium", QByteArray("chromium\0--headless\0", 20), 985, {}},
     };
     for (const Process &p : processes) {
         const QString folder = proc.filePath(QString::number(p.pid));
         QDir().mkpath(folder);
         QFile::link(QString::fromLatin1(p.program), folder + QStringLiteral("/exe"));
-        QFile cmdline(folder + QStringLiteral("/cmdline"));
-        ASSERT_TRUE(cmdline.open(QIODevice::WriteOnly));
-        cmdline.write(p.commandLine);
-        QFile stat(folder + QStringLiteral("/stat"));
-        ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
-        // The program name may hold blanks and parentheses.
-        stat.write(QStringLiteral("%1 (Web (Content)) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 %2 19 20\n")
-                       .arg(p.pid)
-                       .arg(p.start)
-                       .toLatin1());
+        const std::pair<const char *, QByteArray> files[] = {
+            {"/cmdline", p.commandLine},
+            // The program name may hold blanks and parentheses.
+            {"/stat", QStringLiteral("%1 (Web (Content)) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 %2 19 20\n")
+                          .arg(p.pid)
+                          .arg(p.start)
+                          .toLatin1()},
+            {"/environ", p.environment},
+        };
+        for (const auto &[name, bytes] : files) {
+            QFile file(folder + QLatin1StringView(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
     }
-    const std::optional<BrowserWindow> found = newestBrowserProcess(proc.path());
+    const std::optional<BrowserWindow> found = newestBrowserProcess(proc.path(), sessionOfEnvironment(kOurs));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->pid, 12);
     EXPECT_EQ(found->family, BrowserFamily::firefox);
     EXPECT_TRUE(found->title.isEmpty());
 
+    // Seen from the other login, its own browser is the one.
+    EXPECT_EQ(newestBrowserProcess(proc.path(), sessionOfEnvironment(otherLogin))->pid, 15);
+
     QTemporaryDir empty;
     EXPECT_FALSE(newestBrowserProcess(empty.path()).has_value());
+}
+
+// Two real processes named as a browser, each started on its own display:
+// the one of the user's display is taken, though the other started later.
+TEST(BrowserProcess, ARealProcessOfAnotherDisplayIsNotRead)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("firefox-esr"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    // Displays that no one else on this machine uses.
+    const QString ours = QStringLiteral(":%1").arg(4000 + ::getpid() % 1000);
+    const QString theirs = QStringLiteral(":%1").arg(5000 + ::getpid() % 1000);
+    auto startOn = [&](QProcess &process, const QString &display) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(environment);
+        process.start(program, {QStringLiteral("60")});
+        ASSERT_TRUE(process.waitForStarted());
+    };
+    QProcess mine, other;
+    startOn(mine, ours);
+    // Start times are counted in clock ticks: the other one is surely later.
+    QTest::qWait(50);
+    startOn(other, theirs);
+
+    const DesktopSession own = sessionOfEnvironment(environ({qPrintable(QStringLiteral("DISPLAY=") + ours)}));
+    const std::optional<BrowserWindow> found = newestBrowserProcess(QStringLiteral("/proc"), own);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->pid, mine.processId());
+    EXPECT_TRUE(onDesktop(mine.processId(), own));
+    EXPECT_FALSE(onDesktop(other.processId(), own));
+    mine.kill();
+    other.kill();
+    mine.waitForFinished();
+    other.waitForFinished();
 }

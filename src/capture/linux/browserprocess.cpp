@@ -34,7 +34,14 @@ qint64 startTime(const QByteArray &stat)
 
 } // namespace
 
-std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot)
+bool onDesktop(qint64 pid, const DesktopSession &own, const QString &procRoot)
+{
+    const QByteArray environ =
+        readProcessFile(QStringLiteral("%1/%2/environ").arg(procRoot).arg(pid));
+    return sameDesktop(sessionOfEnvironment(environ), own);
+}
+
+std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)
 {
     std::optional<BrowserWindow> newest;
     qint64 newestStart = -1;
@@ -50,7 +57,8 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot)
             continue;
         const QString program = QFileInfo(processLink(process + QStringLiteral("exe"))).fileName();
         const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
-        if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))))
+        if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
+            !onDesktop(pid, own, procRoot))
             continue;
         const qint64 start = startTime(readProcessFile(process + QStringLiteral("stat")));
         if (start > newestStart) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/linux/browserwindow.h"
+#include "capture/linux/processsession.h"
 
 #include <QString>
 #include <optional>
@@ -9,8 +10,15 @@ namespace lantrove {
 
 // Where no window of the browser can be seen (a Wayland desktop shows other
 // programs' windows to no one): the browser the user started last, among the
-// main processes of the user's running browsers. Its window has no known
-// title or id.
-std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot = QStringLiteral("/proc"));
+// main processes of the user's running browsers that show their windows on
+// the user's desktop (own). Its window has no known title or id.
+std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot = QStringLiteral("/proc"),
+                                                  const DesktopSession &own = ownSession());
+
+// Whether the process shows its windows on the desktop own: another login,
+// another display or no display at all are not the user's desktop. A process
+// whose environment cannot be read is not taken either.
+bool onDesktop(qint64 pid, const DesktopSession &own = ownSession(),
+               const QString &procRoot = QStringLiteral("/proc"));
 
 } // namespace lantrove

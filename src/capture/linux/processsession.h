@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace lantrove {
+
+// Where a process shows its windows, from its environment: the display
+// servers it talks to and the login session it was started in.
+struct DesktopSession {
+    QString waylandDisplay; // the socket's full path, empty without one
+    QString x11Display;     // ":0" for ":0.0", "unix:0", "localhost:10" kept as is
+    QString sessionId;      // XDG_SESSION_ID, empty when not set
+    QString runtimeFolder;  // XDG_RUNTIME_DIR, empty when not set
+
+    bool hasDisplay() const { return !waylandDisplay.isEmpty() || !x11Display.isEmpty(); }
+};
+
+// From the bytes of /proc/PID/environ.
+DesktopSession sessionOfEnvironment(const QByteArray &environ);
+
+// The program's own.
+DesktopSession ownSession();
+
+// Whether a process shows its windows where the user sees ours: one of its
+// display servers is one of ours, and nothing says it belongs to another
+// login. A process with no display at all (a tool's headless browser) is
+// nobody's desktop.
+bool sameDesktop(const DesktopSession &process, const DesktopSession &own);
+
+} // namespace lantrove

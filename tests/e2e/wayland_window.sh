@@ -1,0 +1,161 @@
+#!/bin/bash
+# The window natively on a Wayland compositor that tiles and does not
+# maximise: sway, headless, as an unprivileged user with a runtime folder and
+# a session bus of their own. The layout button leaves the normal layout and
+# size where the compositor does not maximise the window; a second copy on
+# the folder, started with a launcher's activation token, ends and brings the
+# first window to the front, above another one.
+# Usage: wayland_window.sh PATH/TO/Lantrove PATH/TO/wayland_input
+set -euo pipefail
+program=$1
+input=${2:-}
+for tool in sway swaymsg grim python3 dbus-launch setpriv; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[[ -x $input ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+  { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work" 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  grim_shot "${TMPDIR:-/tmp}/wayland_window_failed.png" && echo "the screen at the end: ${TMPDIR:-/tmp}/wayland_window_failed.png"
+  cat "$work"/*.log 2>/dev/null | tail -40
+  exit 1
+}
+
+# sway refuses to run as root: as root, everything runs as "nobody".
+chmod 755 "$work"
+as_user=()
+[[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+runtime=$work/runtime
+mkdir -p "$runtime" "$work/home"
+chmod 700 "$runtime"
+cp "$program" "$work/Lantrove"
+cp "$input" "$work/wayland_input"
+[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$work/home"
+base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$work/home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
+
+cat >"$work/sway.config" <<'CONFIG'
+output HEADLESS-1 resolution 1280x800 position 0 0
+focus_on_window_activation focus
+xwayland disable
+CONFIG
+(cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+  WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 sway -c "$work/sway.config") >"$work/sway.log" 2>&1 &
+pids+=($!)
+socket="" ipc=""
+for _ in $(seq 100); do
+  socket=$(cd "$runtime" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -1) || true
+  ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -1) || true
+  [[ -n $socket && -n $ipc ]] && break
+  sleep 0.1
+done
+[[ -n $socket && -n $ipc ]] || { cat "$work/sway.log"; echo "SKIP: sway does not start here"; exit 77; }
+
+bus=$("${as_user[@]}" "${base_env[@]}" dbus-launch --sh-syntax)
+pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
+user_env=("${base_env[@]}" "WAYLAND_DISPLAY=$socket" QT_QPA_PLATFORM=wayland
+  "DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
+
+sway_msg() { "${as_user[@]}" "${base_env[@]}" "SWAYSOCK=$ipc" swaymsg "$@"; }
+grim_shot() { "${as_user[@]}" "${user_env[@]}" grim "$1"; }
+
+# "PID FOCUSED X Y WIDTH HEIGHT" of each window of the program: the place and
+# size of its contents on the desktop.
+windows() {
+  sway_msg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") and node.get("name") == "Lantrove Plus v1.0":
+        r, w = node["rect"], node["window_rect"]
+        print(node["pid"], int(node["focused"]), r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+window_of() { windows | awk -v pid="$1" '$1 == pid'; }
+focused_pid() { windows | awk '$2 == 1 {print $1}'; }
+
+lay_folder() { # FOLDER
+  mkdir -p "$1"
+  printf 'F3!http://premier.example/\r\n' >"$1/favoris.fvx"
+  : >"$1/Urlcapture.txt"
+  [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$1"
+  true
+}
+
+# Starts the program on FOLDER and waits for its window; sets started.
+start_copy() { # FOLDER
+  cp "$work/Lantrove" "$1/Lantrove"
+  (cd / && exec "${as_user[@]}" "${user_env[@]}" "$1/Lantrove") >"$1.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  for _ in $(seq 150); do
+    [[ -n $(window_of "$started") ]] && return
+    sleep 0.1
+  done
+  fail "no window for the copy on $1"
+}
+
+# The pixels of a part of the screen, as text to compare.
+pixels() { # X Y WIDTH HEIGHT
+  "${as_user[@]}" "${user_env[@]}" grim -t ppm -g "$1,$2 $3x$4" - | md5sum
+}
+
+coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_input" 1280 800 2>"$work/input.log"; }
+pids+=("$INPUT_PID")
+send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
+
+passed=0
+lay_folder "$work/a"
+start_copy "$work/a"
+first=$started
+read -r _ _ x y width height < <(window_of "$first")
+[[ "$width $height" == "716 467" ]] || fail "the window is $width x $height, not 716 x 467"
+# The category buttons' block, which the full layout moves.
+buttons=$(pixels $((x + 464)) "$y" 250 80)
+
+# The layout button asks to maximise; sway keeps the window as it is.
+send "click $((x + 313)) $((y + 17))"
+for _ in $(seq 40); do
+  read -r _ _ x2 y2 width height < <(window_of "$first")
+  [[ "$width $height" == "716 467" ]] || fail "the window became $width x $height"
+  [[ $(pixels $((x2 + 464)) "$y2" 250 80) == "$buttons" ]] || fail "the layout changed in a window that was not maximised"
+  sleep 0.1
+done
+grim_shot "$work/after_layout_button.png"
+cp "$work/after_layout_button.png" "${TMPDIR:-/tmp}/wayland_window_layout.png" 2>/dev/null || true
+passed=$((passed + 1))
+
+# Another window on top, then a second copy on the first folder.
+lay_folder "$work/b"
+start_copy "$work/b"
+other=$started
+for _ in $(seq 50); do [[ $(focused_pid) == "$other" ]] && break; sleep 0.1; done
+[[ $(focused_pid) == "$other" ]] || fail "the window on another folder did not take the focus"
+send token
+token=$answer
+[[ -n $token ]] || fail "no activation token"
+cp "$work/a/favoris.fvx" "$work/favoris.laid"
+(cd / && exec "${as_user[@]}" "${user_env[@]}" "XDG_ACTIVATION_TOKEN=$token" "$work/a/Lantrove") >"$work/second.log" 2>&1 &
+second=$!
+for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && { kill "$second"; fail "the second copy did not end"; }
+status=0
+wait "$second" || status=$?
+[[ $status == 0 ]] || fail "the second copy ended with $status"
+for _ in $(seq 50); do [[ $(focused_pid) == "$first" ]] && break; sleep 0.1; done
+[[ $(focused_pid) == "$first" ]] || fail "the first window did not come to the front ($(windows | tr '\n' ';'))"
+kill -0 "$other" || fail "the copy on another folder ended"
+cmp -s "$work/favoris.laid" "$work/a/favoris.fvx" || fail "the second copy wrote the favourites"
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"
