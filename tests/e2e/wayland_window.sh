@@ -1,10 +1,10 @@
 #!/bin/bash
-# The window natively on a Wayland compositor that tiles and does not
-# maximise: sway, headless, as an unprivileged user with a runtime folder and
-# a session bus of their own. The layout button leaves the normal layout and
-# size where the compositor does not maximise the window; a second copy on
-# the folder, started with a launcher's activation token, ends and brings the
-# first window to the front, above another one.
+# The window on a Wayland compositor that tiles and does not maximise: sway,
+# headless, as an unprivileged user with a runtime folder and a session bus
+# of their own. The layout button leaves the normal layout and size where the
+# compositor does not maximise the window, natively and under XWayland; a
+# second copy on the folder, started with a launcher's activation token, ends
+# and brings the first window to the front, above another one.
 # Usage: wayland_window.sh PATH/TO/Lantrove PATH/TO/wayland_input
 set -euo pipefail
 program=$1
@@ -26,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
-  grim_shot "${TMPDIR:-/tmp}/wayland_window_failed.png" && echo "the screen at the end: ${TMPDIR:-/tmp}/wayland_window_failed.png"
+  grim_shot "$work/home/failed.png" && cp "$work/home/failed.png" "${TMPDIR:-/tmp}/wayland_window_failed.png" &&
+    echo "the screen at the end: ${TMPDIR:-/tmp}/wayland_window_failed.png"
   cat "$work"/*.log 2>/dev/null | tail -40
   exit 1
 }
@@ -46,7 +47,6 @@ base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$work/home" "XDG_RUNTIME_DIR=$runtim
 cat >"$work/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x800 position 0 0
 focus_on_window_activation focus
-xwayland disable
 CONFIG
 (cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
   WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 sway -c "$work/sway.config") >"$work/sway.log" 2>&1 &
@@ -92,10 +92,11 @@ lay_folder() { # FOLDER
   true
 }
 
-# Starts the program on FOLDER and waits for its window; sets started.
-start_copy() { # FOLDER
+# Starts the program on FOLDER (natively, or with the given environment) and
+# waits for its window; sets started.
+start_copy() { # FOLDER [VARIABLE=VALUE...]
   cp "$work/Lantrove" "$1/Lantrove"
-  (cd / && exec "${as_user[@]}" "${user_env[@]}" "$1/Lantrove") >"$1.log" 2>&1 &
+  (cd / && exec "${as_user[@]}" "${user_env[@]}" "${@:2}" "$1/Lantrove") >"$1.log" 2>&1 &
   started=$!
   pids+=("$started")
   for _ in $(seq 150); do
@@ -114,26 +115,47 @@ coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_inpu
 pids+=("$INPUT_PID")
 send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
 
+# The layout button asks to maximise; sway keeps the window as it is. Watched
+# until well after the program stops waiting for the compositor.
+layout_stays_normal() { # WINDOW'S PID, WHERE
+  local x y x2 y2 width height buttons until_ms
+  read -r _ _ x y width height < <(window_of "$1")
+  [[ "$width $height" == "716 467" ]] || fail "$2: the window is $width x $height, not 716 x 467"
+  # The category buttons' block, which the full layout moves.
+  buttons=$(pixels $((x + 464)) "$y" 250 80)
+  send "click $((x + 313)) $((y + 17))"
+  until_ms=$(($(date +%s%3N) + 4500))
+  while (($(date +%s%3N) < until_ms)); do
+    read -r _ _ x2 y2 width height < <(window_of "$1")
+    [[ "$width $height" == "716 467" ]] || fail "$2: the window became $width x $height"
+    [[ $(pixels $((x2 + 464)) "$y2" 250 80) == "$buttons" ]] ||
+      fail "$2: the layout changed in a window that was not maximised"
+    sleep 0.2
+  done
+}
+
 passed=0
 lay_folder "$work/a"
 start_copy "$work/a"
 first=$started
-read -r _ _ x y width height < <(window_of "$first")
-[[ "$width $height" == "716 467" ]] || fail "the window is $width x $height, not 716 x 467"
-# The category buttons' block, which the full layout moves.
-buttons=$(pixels $((x + 464)) "$y" 250 80)
-
-# The layout button asks to maximise; sway keeps the window as it is.
-send "click $((x + 313)) $((y + 17))"
-for _ in $(seq 40); do
-  read -r _ _ x2 y2 width height < <(window_of "$first")
-  [[ "$width $height" == "716 467" ]] || fail "the window became $width x $height"
-  [[ $(pixels $((x2 + 464)) "$y2" 250 80) == "$buttons" ]] || fail "the layout changed in a window that was not maximised"
-  sleep 0.1
-done
-grim_shot "$work/after_layout_button.png"
-cp "$work/after_layout_button.png" "${TMPDIR:-/tmp}/wayland_window_layout.png" 2>/dev/null || true
+layout_stays_normal "$first" natively
+grim_shot "$work/home/after_layout_button.png"
+cp "$work/home/after_layout_button.png" "${TMPDIR:-/tmp}/wayland_window_layout.png" 2>/dev/null || true
 passed=$((passed + 1))
+
+# The same under XWayland, on sway's own X server.
+sway_msg exec "echo \$DISPLAY > $work/home/display" >/dev/null
+for _ in $(seq 50); do [[ -s $work/home/display ]] && break; sleep 0.1; done
+x_display=$(cat "$work/home/display" 2>/dev/null || true)
+if [[ -n $x_display ]]; then
+  lay_folder "$work/x"
+  start_copy "$work/x" QT_QPA_PLATFORM=xcb "DISPLAY=$x_display"
+  layout_stays_normal "$started" "under XWayland"
+  kill "$started"
+  passed=$((passed + 1))
+else
+  echo "sway runs no XWayland here: the XWayland case is left out"
+fi
 
 # Another window on top, then a second copy on the first folder.
 lay_folder "$work/b"
