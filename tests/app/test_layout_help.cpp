@@ -36,6 +36,18 @@ protected:
     }
 
     void switchLayout() { control<QToolButton>("BtnTailleFiche")->click(); }
+
+    // A shown window changes its layout once the window manager answered.
+    void waitForLayout(int LayoutValue::*column)
+    {
+        const int buttons = kLayoutValues[0].*column;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return geometryOf("PnBtn").left() == buttons; }, 5000));
+        expectLayout(column);
+    }
+    void waitForSize(QSize size)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000)) << window->size().width();
+    }
     QRect geometryOf(const char *name) const { return control(name)->geometry(); }
 };
 
@@ -74,22 +86,21 @@ TEST_F(Layouts, TheLayoutFollowsTheStateAWindowManagerSets)
 {
     showActive();
     switchLayout();
+    waitForLayout(&LayoutValue::full);
     // As a double-click on the title bar does.
     window->windowHandle()->showNormal();
-    QTest::qWait(50);
+    waitForLayout(&LayoutValue::normal);
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    expectLayout(&LayoutValue::normal);
     EXPECT_EQ(window->minimumSize(), QSize(716, 467));
     EXPECT_EQ(window->maximumSize(), QSize(716, 467));
-    EXPECT_EQ(window->size(), QSize(716, 467));
+    waitForSize(QSize(716, 467));
 
     window->windowHandle()->showMaximized();
-    QTest::qWait(50);
-    expectLayout(&LayoutValue::full);
+    waitForLayout(&LayoutValue::full);
     switchLayout();
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    expectLayout(&LayoutValue::normal);
-    EXPECT_EQ(window->size(), QSize(716, 467));
+    waitForLayout(&LayoutValue::normal);
+    waitForSize(QSize(716, 467));
 }
 
 #ifdef LANTROVE_QPA_EVENTS
@@ -100,7 +111,7 @@ TEST_F(Layouts, TheFullLayoutNeedsAWindowThatReallyFillsTheScreen)
 {
     showActive();
     switchLayout();
-    expectLayout(&LayoutValue::full);
+    waitForLayout(&LayoutValue::full);
     // The size the window manager gives, its state left maximised.
     QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
         window->windowHandle(), QRect(window->geometry().topLeft(), QSize(716, 467)));
@@ -109,8 +120,7 @@ TEST_F(Layouts, TheFullLayoutNeedsAWindowThatReallyFillsTheScreen)
     EXPECT_EQ(window->maximumSize(), QSize(716, 467));
     // The button asks again.
     switchLayout();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geometryOf("PnBtn").left() == 550; }, 5000));
-    expectLayout(&LayoutValue::full);
+    waitForLayout(&LayoutValue::full);
 }
 #endif
 

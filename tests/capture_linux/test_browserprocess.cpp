@@ -40,7 +40,7 @@ TEST(BrowserFamily, IsToldByWindowClassAndByProgramFile)
 
 namespace {
 
-QByteArray environ(std::initializer_list<const char *> entries)
+QByteArray environment(std::initializer_list<const char *> entries)
 {
     QByteArray bytes;
     for (const char *entry : entries)
@@ -48,7 +48,7 @@ QByteArray environ(std::initializer_list<const char *> entries)
     return bytes;
 }
 
-const QByteArray kOurs = environ({"HOME=/home/moi", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0",
+const QByteArray kOurs = environment({"HOME=/home/moi", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0",
                                   "XDG_SESSION_ID=2", "XDG_RUNTIME_DIR=/run/user/1000"});
 
 } // namespace
@@ -60,31 +60,31 @@ TEST(BrowserProcess, OnlyTheUsersOwnDesktopCounts)
     const std::pair<QByteArray, bool> cases[] = {
         {kOurs, true},
         // Native Wayland, the socket named by its full path.
-        {environ({"WAYLAND_DISPLAY=/run/user/1000/wayland-0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
+        {environment({"WAYLAND_DISPLAY=/run/user/1000/wayland-0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
         // Under XWayland, started by the service manager: no session id.
-        {environ({"DISPLAY=:0.0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
-        {environ({"DISPLAY=unix:0"}), true},
+        {environment({"DISPLAY=:0.0", "XDG_RUNTIME_DIR=/run/user/1000"}), true},
+        {environment({"DISPLAY=unix:0"}), true},
         // A second login of the same user, on another compositor and X server.
-        {environ({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:1", "XDG_SESSION_ID=5",
+        {environment({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:1", "XDG_SESSION_ID=5",
                   "XDG_RUNTIME_DIR=/run/user/1000"}), false},
-        {environ({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:0", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
+        {environment({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:0", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
         // The same names in another login's session or runtime folder.
-        {environ({"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "XDG_SESSION_ID=7"}), false},
-        {environ({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/run/user/1001"}), false},
+        {environment({"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "XDG_SESSION_ID=7"}), false},
+        {environment({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/run/user/1001"}), false},
         // A remote desktop or a forwarded X, a test's Xvfb.
-        {environ({"DISPLAY=localhost:10.0"}), false},
-        {environ({"DISPLAY=:99"}), false},
+        {environment({"DISPLAY=localhost:10.0"}), false},
+        {environment({"DISPLAY=:99"}), false},
         // A headless browser that a tool started, or an environment not read.
-        {environ({"HOME=/home/moi", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
+        {environment({"HOME=/home/moi", "XDG_RUNTIME_DIR=/run/user/1000"}), false},
         {QByteArray(), false},
     };
     for (const auto &[bytes, expected] : cases)
-        EXPECT_EQ(sameDesktop(sessionOfEnvironment(bytes), own), expected) << bytes.replace('\0', ' ').constData();
+        EXPECT_EQ(sameDesktop(sessionOfEnvironment(bytes), own), expected) << QByteArray(bytes).replace('\0', ' ').constData();
 
     // Without a Wayland display of its own the program sees only its X server.
-    const DesktopSession x11Only = sessionOfEnvironment(environ({"DISPLAY=:0"}));
-    EXPECT_TRUE(sameDesktop(sessionOfEnvironment(environ({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"})), x11Only));
-    EXPECT_FALSE(sameDesktop(sessionOfEnvironment(environ({"WAYLAND_DISPLAY=wayland-0"})), x11Only));
+    const DesktopSession x11Only = sessionOfEnvironment(environment({"DISPLAY=:0"}));
+    EXPECT_TRUE(sameDesktop(sessionOfEnvironment(environment({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"})), x11Only));
+    EXPECT_FALSE(sameDesktop(sessionOfEnvironment(environment({"WAYLAND_DISPLAY=wayland-0"})), x11Only));
 }
 
 // Without windows to look at, the main process of the browser started last
@@ -99,7 +99,8 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
         int start;
         QByteArray environment;
     };
-    const QByteArray otherLogin = environ({"WAYLAND_DISPLAY=wayland-1", "XDG_SESSION_ID=5"});
+    const QByteArray otherLogin =
+        environment({"WAYLAND_DISPLAY=wayland-1", "XDG_SESSION_ID=5", "XDG_RUNTIME_DIR=/run/user/1000"});
     const Process processes[] = {
         {10, "/usr/lib/chromium/chromium", QByteArray("chromium\0", 9), 500, kOurs},
         {11, "/usr/lib/chromium/chromium", QByteArray("chromium\0--type=renderer\0", 25), 900, kOurs},
@@ -165,7 +166,7 @@ TEST(BrowserProcess, ARealProcessOfAnotherDisplayIsNotRead)
     QTest::qWait(50);
     startOn(other, theirs);
 
-    const DesktopSession own = sessionOfEnvironment(environ({qPrintable(QStringLiteral("DISPLAY=") + ours)}));
+    const DesktopSession own = sessionOfEnvironment(environment({qPrintable(QStringLiteral("DISPLAY=") + ours)}));
     const std::optional<BrowserWindow> found = newestBrowserProcess(QStringLiteral("/proc"), own);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->pid, mine.processId());

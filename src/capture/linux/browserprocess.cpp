@@ -36,9 +36,8 @@ qint64 startTime(const QByteArray &stat)
 
 bool onDesktop(qint64 pid, const DesktopSession &own, const QString &procRoot)
 {
-    const QByteArray environ =
-        readProcessFile(QStringLiteral("%1/%2/environ").arg(procRoot).arg(pid));
-    return sameDesktop(sessionOfEnvironment(environ), own);
+    const QString file = QStringLiteral("%1/%2/environ").arg(procRoot).arg(pid);
+    return sameDesktop(sessionOfEnvironment(readProcessFile(file)), own);
 }
 
 std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)

@@ -45,10 +45,10 @@ DesktopSession sessionOf(const QString &wayland, const QString &x11, const QStri
 
 } // namespace
 
-DesktopSession sessionOfEnvironment(const QByteArray &environ)
+DesktopSession sessionOfEnvironment(const QByteArray &bytes)
 {
     QString wayland, x11, sessionId, runtimeFolder;
-    for (const QByteArray &entry : environ.split('\0')) {
+    for (const QByteArray &entry : bytes.split('\0')) {
         const qsizetype equals = entry.indexOf('=');
         if (equals <= 0)
             continue;

@@ -17,7 +17,7 @@ struct DesktopSession {
 };
 
 // From the bytes of /proc/PID/environ.
-DesktopSession sessionOfEnvironment(const QByteArray &environ);
+DesktopSession sessionOfEnvironment(const QByteArray &bytes);
 
 // The program's own.
 DesktopSession ownSession();
