@@ -3,6 +3,7 @@
 // tokens as a launcher makes them (xdg-activation). Commands, one a line on
 // standard input, each answered by a line:
 //   click X Y    moves the pointer to X Y of the desktop and clicks there
+//   move X Y     moves the pointer to X Y of the desktop
 //   token        makes an activation token and prints it
 // Usage: wayland_input DESKTOP_WIDTH DESKTOP_HEIGHT
 #include "xdg-activation-v1-client-protocol.h"
@@ -107,6 +108,11 @@ int main(int argc, char *argv[])
             wl_proxy_marshal(pointer, kFrame);
             wl_display_roundtrip(display);
             std::printf("clicked\n");
+        } else if (std::sscanf(line, "move %u %u", &x, &y) == 2) {
+            wl_proxy_marshal(pointer, kMotionAbsolute, now(), x, y, width, height);
+            wl_proxy_marshal(pointer, kFrame);
+            wl_display_roundtrip(display);
+            std::printf("moved\n");
         } else if (!std::strncmp(line, "token", 5)) {
             std::string token;
             xdg_activation_token_v1 *request = xdg_activation_v1_get_activation_token(globals.activation);

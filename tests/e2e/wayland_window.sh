@@ -121,9 +121,18 @@ layout_stays_normal() { # WINDOW'S PID, WHERE
   local x y x2 y2 width height buttons until_ms
   read -r _ _ x y width height < <(window_of "$1")
   [[ "$width $height" == "716 467" ]] || fail "$2: the window is $width x $height, not 716 x 467"
-  # The category buttons' block, which the full layout moves.
+  # The category buttons' block, which the full layout moves, once the
+  # window has drawn itself: an X window is shown before it is painted.
   buttons=$(pixels $((x + 464)) "$y" 250 80)
+  until_ms=$(($(date +%s%3N) + 5000))
+  while (($(date +%s%3N) < until_ms)); do
+    sleep 0.3
+    [[ $(pixels $((x + 464)) "$y" 250 80) == "$buttons" ]] && break
+    buttons=$(pixels $((x + 464)) "$y" 250 80)
+  done
   send "click $((x + 313)) $((y + 17))"
+  # Away from the button, whose tooltip would cover the category buttons.
+  send "move 5 795"
   until_ms=$(($(date +%s%3N) + 4500))
   while (($(date +%s%3N) < until_ms)); do
     read -r _ _ x2 y2 width height < <(window_of "$1")
