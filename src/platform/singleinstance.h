@@ -8,11 +8,12 @@ class QLocalServer;
 
 namespace lantrove {
 
-// One running program per folder of files and user: the first copy holds a
-// lock named after the folder, and listens on a local socket of the same
-// name; a copy started after it asks it to show its window, then ends.
-// The lock is a kernel lock on an open file, so a copy that was killed
-// leaves nothing that stops the next start.
+// One running program per folder of files: the first copy holds a lock on a
+// file in the folder, and listens on a local socket named after the folder's
+// device and inode, whose path it writes in the lock file; a copy started
+// after it asks it to show its window, then ends. The lock is a kernel lock
+// on an open file, so a copy that was killed leaves nothing that stops the
+// next start; a copy that ends removes the file.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -37,9 +38,11 @@ signals:
     void showRequested();
 
 private:
+    Claim lockFile();
     void listen();
 
-    QString name_;
+    QString name_;        // this copy's socket name, in its runtime folder
+    QByteArray lockPath_; // the lock file
     int lockFd_ = -1;
     QLocalServer *server_ = nullptr;
 };
