@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QThread>
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -103,14 +104,27 @@ void TForm1::ButtoncaptureClick()
         showNotConnected();
         return;
     }
-    auto answer = std::make_shared<std::pair<QString, ReadProblem>>();
+    struct Answer {
+        QString reply;
+        ReadProblem problem = ReadProblem::none;
+        std::exception_ptr failure; // told on the window's thread, as any handler's
+    };
+    auto answer = std::make_shared<Answer>();
     captureReader_ = QThread::create([this, answer] {
-        answer->first = LireInfoFenetre(externalBrowser_, kBrowserService);
-        answer->second = externalBrowser_.lastProblem();
+        try {
+            answer->reply = LireInfoFenetre(externalBrowser_, kBrowserService);
+            answer->problem = externalBrowser_.lastProblem();
+        } catch (...) {
+            answer->failure = std::current_exception();
+        }
     });
     connect(captureReader_, &QThread::finished, this, [this, answer] {
         waitForCapture();
-        runGuarded(dialogs_, [&] { captureAnswered(answer->first, answer->second); });
+        runGuarded(dialogs_, [&] {
+            if (answer->failure)
+                std::rethrow_exception(answer->failure);
+            captureAnswered(answer->reply, answer->problem);
+        });
         if (std::exchange(closeAfterWait_, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
