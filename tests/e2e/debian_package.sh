@@ -36,9 +36,9 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1
 deb=$(ls "$work"/deb/lantrove_*.deb)
 lintian --fail-on error "$deb" 2>/dev/null || fail "lintian finds errors in the package"
 # Built as Debian builds its packages: fortify, stack protector, relro, bind
-# now, PIE.
+# now, PIE (control-flow protection is no flag of Debian 12's).
 dpkg-deb -x "$deb" "$work/contents"
-hardening-check "$work/contents/usr/lib/lantrove/Lantrove" >"$work/hardening.log" 2>&1 \
+hardening-check --nocfprotection "$work/contents/usr/lib/lantrove/Lantrove" >"$work/hardening.log" 2>&1 \
   || { cat "$work/hardening.log"; fail "the program is built without Debian's hardening flags"; }
 dpkg-deb -c "$deb" | grep -q ' ./usr/share/doc/lantrove/copyright$' || fail "the package has no copyright file"
 grep -q '^License: GPL-3+$' "$work/contents/usr/share/doc/lantrove/copyright" || fail "the copyright file names no licence"
