@@ -40,7 +40,7 @@ lintian --fail-on error "$deb" 2>/dev/null || fail "lintian finds errors in the 
 dpkg-deb -x "$deb" "$work/contents"
 hardening-check --nocfprotection "$work/contents/usr/lib/lantrove/Lantrove" >"$work/hardening.log" 2>&1 \
   || { cat "$work/hardening.log"; fail "the program is built without Debian's hardening flags"; }
-dpkg-deb -c "$deb" | grep -q ' ./usr/share/doc/lantrove/copyright$' || fail "the package has no copyright file"
+[[ -f $work/contents/usr/share/doc/lantrove/copyright ]] || fail "the package has no copyright file"
 grep -q '^License: GPL-3+$' "$work/contents/usr/share/doc/lantrove/copyright" || fail "the copyright file names no licence"
 # What the program loads at run time besides the libraries it links.
 depends=$(dpkg-deb -f "$deb" Depends)
