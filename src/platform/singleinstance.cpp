@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <algorithm>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/file.h>
@@ -93,9 +94,11 @@ SingleInstance::SingleInstance(const QByteArray &filesFolder, QObject *parent)
 {
 }
 
+SingleInstance::~SingleInstance() { release(); }
+
 // The lock file goes with the copy that held it: the folder keeps only the
 // user's files.
-SingleInstance::~SingleInstance()
+void SingleInstance::release()
 {
     if (server_)
         server_->close();
@@ -103,7 +106,7 @@ SingleInstance::~SingleInstance()
         return;
     if (namesFile(lockPath_, lockFd_))
         ::unlink(lockPath_.constData());
-    ::close(lockFd_);
+    ::close(std::exchange(lockFd_, -1));
 }
 
 SingleInstance::Claim SingleInstance::claim()

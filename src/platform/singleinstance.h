@@ -33,6 +33,9 @@ public:
     // cannot be reached.
     bool askHolderToShow();
 
+    // Lets the folder go, once its files are saved for the last time.
+    void release();
+
 signals:
     // Another copy was started on this folder.
     void showRequested();
