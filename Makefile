@@ -34,7 +34,9 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Any report fails the test that made it. The suppressions name only leaks
-# inside system libraries, which are not built with the sanitizers.
+# inside system libraries, which are not built with the sanitizers; the one
+# report of the web engine's own deletes is skipped for that library alone
+# by tests/sanitizers/webengine_delete.cpp, linked into the sanitizer build.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0

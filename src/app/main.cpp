@@ -65,6 +65,9 @@ Ending run(int &argc, char *argv[])
     window.show();
     const lantrove::SessionEnd sessionEnd(window, title);
     const int code = app.exec();
+    // Saved for the last time: the folder is let go while the signals of the
+    // session's end are still caught.
+    instance.release();
     return {code, sessionEnd.failed() ? 0 : sessionEnd.signal()};
 }
 

@@ -44,7 +44,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { waitForCapture(); }
 
 void TForm1::resolveCategoryControls()
 {
@@ -121,9 +121,9 @@ void TForm1::showCategory(int row)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Closing now would save the lists before the page's links reach them:
-    // the close is kept for when the wait ends.
-    if (waitingForLinks_) {
+    // Closing now would save the lists before the page's links or the
+    // captured address reach them: the close is kept for when the wait ends.
+    if (waitingForLinks_ || capturing()) {
         closeAfterWait_ = true;
         event->ignore();
         return;

@@ -21,6 +21,7 @@ class QLabel;
 class QTimer;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace Ui {
 class TForm1;
@@ -115,6 +116,8 @@ public:
     // Capture from the external browser (mainwindow_capture.cpp).
     void Connection();
     void ButtoncaptureClick();
+    // Whether a capture waits for the browser's answer.
+    bool capturing() const { return captureReader_ != nullptr; }
     void showConnected();
     void showNotConnected();
 
@@ -170,6 +173,9 @@ private:
     void wireBrowserPage();
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
+    void captureAnswered(const QString &reply, ReadProblem problem);
+    // Waits for a capture's read, dropping its answer: the window goes.
+    void waitForCapture();
 
     // Makes a control a drop target whose drop handlers run through the
     // guard: drop for the program's own drops, outside, when given, for the
@@ -203,7 +209,8 @@ private:
     bool maximiseRefused_ = false;
     bool followingWindow_ = false;
     bool waitingForLinks_ = false; // the engine has yet to give the page's links
-    bool closeAfterWait_ = false;  // a close came during that wait
+    bool closeAfterWait_ = false;  // a close came during that wait or a capture
+    QThread *captureReader_ = nullptr; // the capture's read of the browser, while it runs
 
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.
@@ -222,6 +229,8 @@ private:
     Dialogs *closeReports_ = &dialogs_;
     void keepBeside(const QString &path, const QString &what,
                     const std::function<void(const QString &beside)> &write);
+    // The disk's version of a file goes beside it, as it stands, and a box says so.
+    void keepTheirsBeside(const QString &path, const QString &what);
 
     // The export panel's state (mainwindow_export.cpp). The page buffer is
     // held here rather than in the hidden text control RichEdit1, which no

@@ -3,10 +3,15 @@
 #include "app/addresslistview.h"
 #include "capture/extraction.h"
 #include "model/outsideaddress.h"
+#include "platform/guard.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QThread>
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
 
 namespace lantrove {
 
@@ -51,15 +56,6 @@ QString problemText(ReadProblem problem)
     return {};
 }
 
-// Reading a session may wait a few seconds for the browser's next write.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 // Blank as the capture sees it: nothing but characters of code 32 and below.
 bool isBlank(const QString &reply)
 {
@@ -96,24 +92,64 @@ void TForm1::showNotConnected()
     ui_->Image1->setToolTip(kNotConnected);
 }
 
+// The read may wait seconds for the browser's next write: it runs on a
+// thread of its own while the window keeps painting, under the busy cursor.
+// A second click meanwhile starts nothing; a close waits for the answer.
 void TForm1::ButtoncaptureClick()
 {
-    if (NavigateurOuvert(externalBrowser_)) {
-        QString reply;
-        {
-            const BusyCursor busy;
-            reply = LireInfoFenetre(externalBrowser_, kBrowserService);
-        }
-        // The test is on the trimmed reply, the cut on the reply as received.
-        if (!isBlank(reply))
-            ui_->ListBox1->addresses().add(addressFromOutside(ExtraireUrl(reply)));
-        else if (const QString why = problemText(externalBrowser_.lastProblem()); !why.isEmpty())
-            dialogs_.showMessage(why);
-        showConnected();
-    } else {
+    if (captureReader_)
+        return;
+    if (!NavigateurOuvert(externalBrowser_)) {
         dialogs_.showMessage(kBrowserNotOpen);
         showNotConnected();
+        return;
     }
+    struct Answer {
+        QString reply;
+        ReadProblem problem = ReadProblem::none;
+        std::exception_ptr failure; // told on the window's thread, as any handler's
+    };
+    auto answer = std::make_shared<Answer>();
+    captureReader_ = QThread::create([this, answer] {
+        try {
+            answer->reply = LireInfoFenetre(externalBrowser_, kBrowserService);
+            answer->problem = externalBrowser_.lastProblem();
+        } catch (...) {
+            answer->failure = std::current_exception();
+        }
+    });
+    connect(captureReader_, &QThread::finished, this, [this, answer] {
+        waitForCapture();
+        runGuarded(dialogs_, [&] {
+            if (answer->failure)
+                std::rethrow_exception(answer->failure);
+            captureAnswered(answer->reply, answer->problem);
+        });
+        if (std::exchange(closeAfterWait_, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    captureReader_->start();
+}
+
+void TForm1::captureAnswered(const QString &reply, ReadProblem problem)
+{
+    // The test is on the trimmed reply, the cut on the reply as received.
+    if (!isBlank(reply))
+        ui_->ListBox1->addresses().add(addressFromOutside(ExtraireUrl(reply)));
+    else if (const QString why = problemText(problem); !why.isEmpty())
+        dialogs_.showMessage(why);
+    showConnected();
+}
+
+void TForm1::waitForCapture()
+{
+    if (!captureReader_)
+        return;
+    QThread *reader = std::exchange(captureReader_, nullptr);
+    reader->wait(); // finished is told a moment before the thread ends
+    delete reader;
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace lantrove

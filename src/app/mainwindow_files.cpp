@@ -64,6 +64,9 @@ QString besideName(const QString &path)
 const QString kKeptBeside = QStringLiteral(
     "Le fichier %1 n'a pas pu être lu : il est laissé tel quel.\r"
     "%2 de cette session sont enregistrés dans le fichier %3.");
+const QString kTheirsBeside = QStringLiteral(
+    "Le fichier %1 a été modifié pendant la session : le fusionner en aurait retiré la plupart des lignes.\r"
+    "%2 de cette session y sont enregistrés ; sa version modifiée est gardée dans le fichier %3.");
 
 bool anyAddress(const CategoryAddresses &categories)
 {
@@ -71,25 +74,49 @@ bool anyAddress(const CategoryAddresses &categories)
                        [](const QStringList &list) { return !list.isEmpty(); });
 }
 
-// How a list file is read, merged and written.
+qsizetype lineCount(const QStringList &lines) { return lines.size(); }
+
+// How a list file is read, merged and written, and how its items count.
 template <typename Items>
 struct StoredList {
     Items (*read)(const QString &path);
     Items (*merge)(const Items &base, const Items &theirs, const Items &ours);
     void (*write)(const QString &path, const Items &items);
+    qsizetype (*count)(const Items &items);
+    qsizetype (*dropped)(const Items &had, const Items &kept);
 };
 
-const StoredList<CategoryAddresses> kFavoritesList{readFavoritesFile, mergeFavorites, writeFavoritesFile};
-const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFile};
+const StoredList<CategoryAddresses> kFavoritesList{readFavoritesFile, mergeFavorites, writeFavoritesFile,
+                                                   favoritesCount, favoritesDropped};
+const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFile, lineCount, linesDropped};
 
 using WriteBeside = std::function<void(const QString &beside)>;
+
+// What a list file at close gets instead of a merge.
+enum class Outcome { Merged, Ours, OursAndTheirsBeside };
+
+// A file emptied elsewhere, or holding no line of the format, is taken as
+// gone: what was filed must not go with it. A merge that drops most of the
+// user's lines keeps the window's version, theirs going beside it.
+template <typename Items>
+Outcome outcomeOf(const StoredList<Items> &file, const std::optional<Items> &theirs, const Items &ours,
+                  Items &merged, const Items &lastRead)
+{
+    if (!theirs || file.count(*theirs) == 0)
+        return Outcome::Ours;
+    merged = file.merge(lastRead, *theirs, ours);
+    if (dropsMost(file.dropped(ours, merged), file.count(ours)))
+        return Outcome::OursAndTheirsBeside;
+    return Outcome::Merged;
+}
 
 // A list file at close: merged with what changed on disk during the run;
 // never replaced when it cannot be read, the run's items (if any) going
 // beside it instead. lastRead becomes what was written from.
 template <typename Items>
 void saveStoredList(const QString &path, const StoredList<Items> &file, const Items &ours, Items &lastRead,
-                    bool unreadAtStart, bool anyItem, const std::function<void(const WriteBeside &)> &keepBeside)
+                    bool unreadAtStart, bool anyItem, const std::function<void(const WriteBeside &)> &keepBeside,
+                    const std::function<void()> &keepTheirsBeside)
 {
     const auto writeBeside = [&] {
         if (anyItem)
@@ -103,7 +130,11 @@ void saveStoredList(const QString &path, const StoredList<Items> &file, const It
     } catch (const Error &) {
         return writeBeside();
     }
-    file.write(path, theirs ? file.merge(lastRead, *theirs, ours) : ours);
+    Items merged;
+    const Outcome outcome = outcomeOf(file, theirs, ours, merged, lastRead);
+    if (outcome == Outcome::OursAndTheirsBeside)
+        keepTheirsBeside();
+    file.write(path, outcome == Outcome::Merged ? merged : ours);
     lastRead = ours;
 }
 
@@ -120,6 +151,18 @@ void TForm1::keepBeside(const QString &path, const QString &what,
     closeReports_->showMessage(kKeptBeside.arg(path, what, beside));
 }
 
+void TForm1::keepTheirsBeside(const QString &path, const QString &what)
+{
+    // Their bytes as they stand: nothing of theirs is re-lined or re-coded.
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        throw Error::cannotOpen(path);
+    const QString beside = besideName(path);
+    if (replaceFile(beside, *bytes) != ReplaceResult::Replaced)
+        throw Error::cannotCreate(beside);
+    closeReports_->showMessage(kTheirsBeside.arg(path, what, beside));
+}
+
 void TForm1::ChargerFavoris()
 {
     favoritesRead_ = readStored(location_.file(kFavoritesFileName), keepFavoritesFile_, readFavoritesFile);
@@ -133,8 +176,10 @@ void TForm1::SauverFavoris()
     CategoryAddresses ours;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         ours[row] = categories_[row].list->addresses().items();
-    saveStoredList(path, kFavoritesList, ours, favoritesRead_, keepFavoritesFile_, anyAddress(ours),
-                   [&](const auto &write) { keepBeside(path, QStringLiteral("Les favoris"), write); });
+    const QString what = QStringLiteral("Les favoris");
+    saveStoredList(
+        path, kFavoritesList, ours, favoritesRead_, keepFavoritesFile_, anyAddress(ours),
+        [&](const auto &write) { keepBeside(path, what, write); }, [&] { keepTheirsBeside(path, what); });
 }
 
 void TForm1::ChargerUrl()
@@ -147,8 +192,10 @@ void TForm1::SauverUrl()
 {
     const QString path = location_.file(kCaptureListFileName);
     const QStringList ours = ui_->ListBox1->addresses().items();
-    saveStoredList(path, kCaptureList, ours, capturesRead_, keepCaptureListFile_, !ours.isEmpty(),
-                   [&](const auto &write) { keepBeside(path, QStringLiteral("Les adresses capturées"), write); });
+    const QString what = QStringLiteral("Les adresses capturées");
+    saveStoredList(
+        path, kCaptureList, ours, capturesRead_, keepCaptureListFile_, !ours.isEmpty(),
+        [&](const auto &write) { keepBeside(path, what, write); }, [&] { keepTheirsBeside(path, what); });
 }
 
 // A missing settings file is no error: every value takes its default.
@@ -202,10 +249,22 @@ void TForm1::EcrireReglages()
         return;
     }
     IniFile file = disk ? IniFile::fromBytes(*disk) : IniFile();
-    if (disk && disk != settingsBytesRead_)
-        writeChangedSettings(file, settingsRead_, settings);
-    else
+    if (disk && disk != settingsBytesRead_) {
+        // Emptied or junk, or most of the values read gone: the window's
+        // version, over the file as read (theirs beside it when it held any).
+        const IniFile read = settingsBytesRead_ ? IniFile::fromBytes(*settingsBytesRead_) : IniFile();
+        const bool nothingOfTheirs = !file.hasSection();
+        if (nothingOfTheirs || dropsMost(settingsDropped(read, file), settingsHeld(read))) {
+            if (!nothingOfTheirs)
+                keepTheirsBeside(path, QStringLiteral("Les réglages"));
+            file = read;
+            writeSettings(file, settings);
+        } else {
+            writeChangedSettings(file, settingsRead_, settings);
+        }
+    } else {
         writeSettings(file, settings);
+    }
     QByteArray bytes = file.toBytes();
     writeSettingsFile(path, bytes);
     settingsRead_ = settings;

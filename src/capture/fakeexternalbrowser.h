@@ -2,6 +2,8 @@
 
 #include "capture/externalbrowser.h"
 
+#include <functional>
+
 namespace lantrove {
 
 // An external browser that the tests set up: whether it is open, and what it
@@ -13,6 +15,8 @@ public:
     ReadProblem problem = ReadProblem::none;
     int raised = 0;
     int asked = 0;
+    // Runs where a real browser makes the capture wait (on the reading thread).
+    std::function<void()> answering;
 
     bool findAndRaise() override
     {
@@ -24,6 +28,8 @@ public:
     QString windowInformation() override
     {
         ++asked;
+        if (answering)
+            answering();
         return reply;
     }
 

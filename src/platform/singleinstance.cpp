@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -14,7 +15,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <algorithm>
+#include <utility>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -29,21 +33,61 @@ constexpr int kHolderAnswerMs = 5000;
 // A token line is far shorter.
 constexpr qint64 kMaxRequestBytes = 1024;
 
-// The same folder reached by another path (a link, "..") is the same
-// folder; its own bytes name it even when they are not valid UTF-8.
-QString nameFor(const QByteArray &folder)
+// The lock lives beside the files, where every copy on them sees it,
+// whatever path reached the folder (a link, a bind mount) and whatever
+// runtime folder the copy has.
+constexpr char kLockName[] = ".lantrove.lock";
+
+// The socket for raising is named after the folder's device and inode, so
+// that every path to it gives one name; its own bytes name a folder that
+// cannot be looked at.
+QString socketNameFor(const QByteArray &folder)
 {
-    char resolved[PATH_MAX];
-    const QByteArray canonical = ::realpath(folder.constData(), resolved) ? QByteArray(resolved) : folder;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(canonical);
-    hash.addData(QByteArray::number(::getuid()));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) == 0)
+        hash.addData(QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)));
+    else
+        hash.addData(folder);
+    hash.addData(QByteArray::number(::getuid()));
     // A socket's path has room for about a hundred bytes: a short hash.
     return QDir(runtime).filePath(QStringLiteral("lantrove-") +
                                   QString::fromLatin1(hash.result().toHex().left(24)));
+}
+
+QByteArray lockPathIn(const QByteArray &folder)
+{
+    return folder.endsWith('/') ? folder + kLockName : folder + '/' + kLockName;
+}
+
+// A folder that takes no new file may still hold the lock file, and a lock
+// needs no right to write.
+int openLock(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return fd >= 0 ? fd : ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// The holder's socket as its lock file names it: the copies may each have a
+// runtime folder of their own.
+QString socketNamedIn(const QByteArray &lockPath)
+{
+    QFile lock(QFile::decodeName(lockPath));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    return QFile::decodeName(lock.read(PATH_MAX));
+}
+
+// Whether the path still names the open file.
+bool namesFile(const QByteArray &path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::stat(path.constData(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 void warn(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
@@ -51,26 +95,53 @@ void warn(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit()
 } // namespace
 
 SingleInstance::SingleInstance(const QByteArray &filesFolder, QObject *parent)
-    : QObject(parent), name_(nameFor(filesFolder))
+    : QObject(parent), name_(socketNameFor(filesFolder)), lockPath_(lockPathIn(filesFolder))
 {
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() { release(); }
+
+// The lock file goes with the copy that held it: the folder keeps only the
+// user's files.
+void SingleInstance::release()
 {
     if (server_)
         server_->close();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
+    if (lockFd_ < 0)
+        return;
+    if (namesFile(lockPath_, lockFd_))
+        ::unlink(lockPath_.constData());
+    ::close(std::exchange(lockFd_, -1));
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    if (name_.isEmpty())
-        return Claim::Unknown;
-    const QByteArray lockPath = QFile::encodeName(name_ + QStringLiteral(".lock"));
-    lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A copy that ends removes its lock file: a lock taken on the file it
+    // removed holds nothing, and the next attempt opens the new one.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Claim claimed = lockFile();
+        if (claimed != Claim::First || namesFile(lockPath_, lockFd_)) {
+            if (claimed == Claim::First && !name_.isEmpty())
+                listen();
+            return claimed;
+        }
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+    return Claim::Unknown;
+}
+
+SingleInstance::Claim SingleInstance::lockFile()
+{
+    lockFd_ = openLock(lockPath_);
+    // A folder where no lock file can be made: the runtime folder's lock
+    // still keeps the copies of this user apart.
+    if (lockFd_ < 0 && !name_.isEmpty()) {
+        lockPath_ = QFile::encodeName(name_ + QStringLiteral(".lock"));
+        lockFd_ = openLock(lockPath_);
+    }
     if (lockFd_ < 0) {
-        warn(QStringLiteral("Impossible de créer le fichier %1.").arg(QFile::decodeName(lockPath)));
+        warn(QStringLiteral("Impossible de créer le fichier %1.").arg(QFile::decodeName(lockPath_)));
         return Claim::Unknown;
     }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -79,7 +150,6 @@ SingleInstance::Claim SingleInstance::claim()
         lockFd_ = -1;
         return held ? Claim::Taken : Claim::Unknown;
     }
-    listen();
     return Claim::First;
 }
 
@@ -96,6 +166,11 @@ void SingleInstance::listen()
                  .arg(name_));
         return;
     }
+    // Written where the other copies look for it; a lock file that cannot be
+    // written leaves them their own runtime folder's name.
+    const QByteArray socket = QFile::encodeName(server_->fullServerName());
+    if (::ftruncate(lockFd_, 0) == 0 && ::pwrite(lockFd_, socket.constData(), size_t(socket.size()), 0) < 0)
+        (void)::ftruncate(lockFd_, 0);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *other = server_->nextPendingConnection())
             takeRequest(other);
@@ -129,9 +204,14 @@ bool SingleInstance::askHolderToShow(const QByteArray &activationToken)
     const QDeadlineTimer deadline(kHolderAnswerMs);
     QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(name_);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
-            break;
+        QString holder = socketNamedIn(lockPath_);
+        if (holder.isEmpty())
+            holder = name_;
+        if (!holder.isEmpty()) {
+            socket.connectToServer(holder);
+            if (socket.waitForConnected(int(std::min<qint64>(deadline.remainingTime(), 500))))
+                break;
+        }
         if (deadline.hasExpired())
             return false;
         QThread::msleep(50);

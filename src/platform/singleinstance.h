@@ -9,13 +9,14 @@ class QLocalSocket;
 
 namespace lantrove {
 
-// One running program per folder of files and user: the first copy holds a
-// lock named after the folder, and listens on a local socket of the same
-// name; a copy started after it asks it to show its window, then ends. The
-// request carries the activation token the later copy was started with, if
-// any: on Wayland only that lets the first window come to the front.
-// The lock is a kernel lock on an open file, so a copy that was killed
-// leaves nothing that stops the next start.
+// One running program per folder of files: the first copy holds a lock on a
+// file in the folder, and listens on a local socket named after the folder's
+// device and inode, whose path it writes in the lock file; a copy started
+// after it asks it to show its window, then ends. The lock is a kernel lock
+// on an open file, so a copy that was killed leaves nothing that stops the
+// next start; a copy that ends removes the file. The request to show
+// carries the activation token the later copy was started with, if any: on
+// Wayland only that lets the first window come to the front.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -35,16 +36,21 @@ public:
     // cannot be reached.
     bool askHolderToShow(const QByteArray &activationToken = {});
 
+    // Lets the folder go, once its files are saved for the last time.
+    void release();
+
 signals:
     // Another copy was started on this folder, with that activation token
     // (empty: none).
     void showRequested(const QByteArray &activationToken);
 
 private:
+    Claim lockFile();
     void listen();
     void takeRequest(QLocalSocket *other);
 
-    QString name_;
+    QString name_;        // this copy's socket name, in its runtime folder
+    QByteArray lockPath_; // the lock file
     int lockFd_ = -1;
     QLocalServer *server_ = nullptr;
 };

@@ -83,6 +83,22 @@ CategoryAddresses mergeFavorites(const CategoryAddresses &base, const CategoryAd
     return merged;
 }
 
+qsizetype favoritesCount(const CategoryAddresses &categories)
+{
+    qsizetype count = 0;
+    for (const QStringList &list : categories)
+        count += list.size();
+    return count;
+}
+
+qsizetype favoritesDropped(const CategoryAddresses &had, const CategoryAddresses &kept)
+{
+    qsizetype dropped = 0;
+    for (std::size_t row = 0; row < kCategoryCount; ++row)
+        dropped += linesDropped(had[row], kept[row]);
+    return dropped;
+}
+
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories)
 {
     writeLineFileWith(path, [&categories](LineWriter &file) { writeFavorites(file, categories); });

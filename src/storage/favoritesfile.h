@@ -33,6 +33,10 @@ QByteArray formatFavorites(const CategoryAddresses &categories);
 // changed on disk while the program held it.
 CategoryAddresses mergeFavorites(const CategoryAddresses &base, const CategoryAddresses &theirs,
                                  const CategoryAddresses &ours);
+// The number of addresses, and how many of had's are missing from kept
+// (linesDropped, category by category).
+qsizetype favoritesCount(const CategoryAddresses &categories);
+qsizetype favoritesDropped(const CategoryAddresses &had, const CategoryAddresses &kept);
 
 // Replaces the file, with the errors of writeLineFile.
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories);

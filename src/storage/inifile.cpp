@@ -3,6 +3,7 @@
 #include "storage/cp1252.h"
 #include "storage/linefile.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lantrove {
@@ -161,6 +162,11 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
         && (text.front() == u'"' || text.front() == u'\''))
         text = text.sliced(1, text.size() - 2);
     return text.first(std::min<qsizetype>(text.size(), kMaxValueLength)).toString();
+}
+
+bool IniFile::hasSection() const
+{
+    return std::any_of(lines_.begin(), lines_.end(), [](const Line &line) { return sectionName(line.text); });
 }
 
 QString IniFile::readString(const QString &section, const QString &key,

@@ -27,6 +27,8 @@ public:
     // pair of matching quotes (" or ') removed, cut to kMaxValueLength.
     // Nothing when the section or key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
+    // Whether any line opens a section: a file without one holds no value.
+    bool hasSection() const;
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
     // "0x…" (longer than two characters) and "$…" are hexadecimal, anything
     // else a signed decimal; a text that is no such number or does not fit in

@@ -76,4 +76,18 @@ QStringList mergeLines(const QStringList &base, const QStringList &theirs, const
     return merged;
 }
 
+qsizetype linesDropped(const QStringList &had, const QStringList &kept)
+{
+    Counts left = countsOf(kept);
+    qsizetype dropped = 0;
+    for (const QString &line : had) {
+        qsizetype &count = left[line];
+        if (count > 0)
+            --count;
+        else
+            ++dropped;
+    }
+    return dropped;
+}
+
 } // namespace lantrove

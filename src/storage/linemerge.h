@@ -12,4 +12,15 @@ namespace lantrove {
 // their additions follow in their order.
 QStringList mergeLines(const QStringList &base, const QStringList &theirs, const QStringList &ours);
 
+// How many of the lines of had are missing from kept, counting each copy of
+// a line.
+qsizetype linesDropped(const QStringList &had, const QStringList &kept);
+
+// A merge that drops more than half of what the user had is no merge the
+// user would want: a file emptied, truncated or replaced by junk elsewhere.
+constexpr bool dropsMost(qsizetype dropped, qsizetype had)
+{
+    return dropped * 2 > had;
+}
+
 } // namespace lantrove

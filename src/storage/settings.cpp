@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lantrove {
@@ -59,6 +60,19 @@ void writeChangedSettings(IniFile &file, const Settings &read, const Settings &c
         if (text != value.textOf(read))
             file.writeString(value.section, value.key, text);
     }
+}
+
+int settingsHeld(const IniFile &file)
+{
+    return int(std::count_if(kFields.begin(), kFields.end(),
+                             [&](const Field &value) { return file.value(value.section, value.key).has_value(); }));
+}
+
+int settingsDropped(const IniFile &had, const IniFile &now)
+{
+    return int(std::count_if(kFields.begin(), kFields.end(), [&](const Field &value) {
+        return had.value(value.section, value.key) && !now.value(value.section, value.key);
+    }));
 }
 
 } // namespace lantrove

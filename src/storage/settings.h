@@ -29,5 +29,9 @@ void writeSettings(IniFile &file, const Settings &settings);
 // For a file changed on disk since it was read: only the values that differ
 // from what was read are written; every other line of the file stays.
 void writeChangedSettings(IniFile &file, const Settings &read, const Settings &current);
+// How many of the seven values the file holds, and how many of those that
+// had holds now lacks.
+int settingsHeld(const IniFile &file);
+int settingsDropped(const IniFile &had, const IniFile &now);
 
 } // namespace lantrove

@@ -4,8 +4,12 @@
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,9 +57,11 @@ struct CaptureWindow {
     {
         return window->findChild<AddressListView *>(QStringLiteral("ListBox1"))->addresses().items();
     }
+    // A click, then the wait for the capture's answer.
     void clickCapture() const
     {
         window->findChild<QPushButton *>(QStringLiteral("Buttoncapture"))->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->capturing(); }, 30000));
     }
 
     // Image2 lies above Image1: when it is shown, it is the picture seen.
@@ -164,6 +170,57 @@ TEST(Capture, TheSamePageTwiceAfterAFailureGivesTwoItemsAndConnected)
     EXPECT_TRUE(capture.connectedShown());
     EXPECT_EQ(capture.seenHint(), "Connecté");
     EXPECT_EQ(capture.dialogs.messages().size(), 1);
+}
+
+// Counts the paints of a control.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *control) { control->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A browser slow to answer (its write delay): the window paints meanwhile,
+// under the busy cursor; a second click starts nothing; a close waits for
+// the answer, then runs and saves it.
+TEST(Capture, TheWindowPaintsWhileTheBrowserIsSlowAndACloseWaitsForTheAnswer)
+{
+    CaptureWindow capture(true);
+    QSemaphore answer;
+    const auto answered = qScopeGuard([&] { answer.release(); });
+    capture.browser.reply = QStringLiteral("\"http://lent.example/\",\"t\"");
+    capture.browser.answering = [&] { answer.acquire(); };
+    capture.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture.window.get()));
+    auto *list = capture.window->findChild<AddressListView *>(QStringLiteral("ListBox1"))->viewport();
+    PaintCounter painted(list);
+    auto *button = capture.window->findChild<QPushButton *>(QStringLiteral("Buttoncapture"));
+
+    button->click();
+    ASSERT_TRUE(capture.window->capturing());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    list->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }));
+    button->click();
+    EXPECT_FALSE(capture.window->close());
+    EXPECT_TRUE(capture.window->isVisible());
+    EXPECT_EQ(capture.folder.read(QStringLiteral("Urlcapture.txt")), QByteArray("earlier\r\n"));
+
+    answer.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !capture.window->isVisible(); }));
+    EXPECT_EQ(capture.browser.raised, 2); // start-up and the first click
+    EXPECT_EQ(capture.browser.asked, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(capture.captureList(), (QStringList{"earlier", "http://lent.example/"}));
+    EXPECT_EQ(capture.folder.read(QStringLiteral("Urlcapture.txt")), QByteArray("earlier\r\nhttp://lent.example/\r\n"));
 }
 
 TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)

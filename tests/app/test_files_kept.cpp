@@ -83,6 +83,96 @@ TEST_F(FilesKept, AnotherCloseOfTheRunMergesAgainstWhatTheLastOneWrote)
     EXPECT_EQ(folder.read(kFavorites), kFavoritesFile);
 }
 
+// Bytes that hold no line either format accepts: no "!" and no "[".
+QByteArray junk()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i) {
+        const char c = char((i * 131 + 7) % 256);
+        bytes += (c == '!' || c == '[') ? 'x' : c;
+    }
+    return bytes;
+}
+
+struct Tampering {
+    const char *name;
+    QByteArray favorites, captures, settings;
+    bool besides; // each file's disk version goes beside it
+};
+
+class TamperedWhileRunning : public FilesKept, public ::testing::WithParamInterface<Tampering> {};
+
+// What the other side left (a sync conflict, a full disk, a crashed editor)
+// never takes away what the user had: an emptied or junk file counts as
+// gone, a merge that drops most of the lines keeps the window's version and
+// puts theirs beside it, byte for byte, with a box.
+TEST_P(TamperedWhileRunning, TheWindowsVersionIsWrittenAndNothingOfTheirsIsLost)
+{
+    const Tampering &tampering = GetParam();
+    startWith(kFavoritesFile, "c1\r\nc2\r\n", kLaidSettingsFile);
+    showActive();
+    folder.write(kFavorites, tampering.favorites);
+    folder.write(kCaptures, tampering.captures);
+    folder.write(kSettings, tampering.settings);
+    category(1).add(QStringLiteral("m"));
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a1\r\nF0!\r\nF1!m\r\nF3!a3\r\nF9!b!c\r\n"));
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("c1\r\nc2\r\n"));
+    QByteArray settings = kLaidSettingsFile;
+    EXPECT_EQ(folder.read(kSettings), settings.replace("Titre Page Html=  Mes liens  ", "Titre Page Html=Mes liens"));
+
+    QStringList expectedBoxes;
+    const auto beside = [&](const QString &name, const QByteArray &theirs, const QString &what) {
+        const bool kept = tampering.besides && !theirs.isEmpty() && (theirs != junk() || name == kCaptures);
+        EXPECT_EQ(folder.exists(name + ".nouveau"), kept) << name.toStdString();
+        if (!kept)
+            return;
+        EXPECT_EQ(folder.read(name + ".nouveau"), theirs) << name.toStdString();
+        expectedBoxes << "Le fichier " + folder.path(name) +
+                             " a été modifié pendant la session : le fusionner en aurait retiré la plupart des lignes.\r" +
+                             what + " de cette session y sont enregistrés ; sa version modifiée est gardée dans le fichier " +
+                             folder.path(name + ".nouveau") + ".";
+    };
+    beside(kFavorites, tampering.favorites, "Les favoris");
+    beside(kSettings, tampering.settings, "Les réglages");
+    beside(kCaptures, tampering.captures, "Les adresses capturées");
+    EXPECT_EQ(dialogs.messages(), expectedBoxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, TamperedWhileRunning,
+    ::testing::Values(Tampering{"emptied", {}, {}, {}, false},
+                      // Junk in the capture list is lines like any other:
+                      // it replaces them all, so it goes beside.
+                      Tampering{"junk", junk(), junk(), junk(), true},
+                      Tampering{"mostLinesDropped", "F0!a1\r\nF5!autre\r\n", "autre\r\n",
+                                "[General]\r\nTitre Page Html=Autre\r\n", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Nothing done in the window and the favourites emptied elsewhere: the
+// window showed them until the close, the close keeps them.
+TEST_F(FilesKept, AFileEmptiedWhileNothingChangedKeepsWhatTheWindowShowed)
+{
+    startWith(kFavoritesFile, "c1\r\n", kLaidSettingsFile);
+    folder.write(kFavorites, {});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(folder.read(kFavorites), kFavoritesFile);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Fewer than half of the lines dropped is a merge like any other.
+TEST_F(FilesKept, AMergeThatDropsHalfOrLessStaysAMerge)
+{
+    startWith(kFavoritesFile, "c1\r\nc2\r\n", kLaidSettingsFile);
+    folder.write(kFavorites, "F0!a1\r\nF0!\r\n");
+    folder.write(kCaptures, "c1\r\n");
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a1\r\nF0!\r\n"));
+    EXPECT_EQ(folder.read(kCaptures), QByteArray("c1\r\n"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 struct Unreadable {
     const char *kind;
     void (*make)(const QString &path);
@@ -196,7 +286,7 @@ TEST_F(FilesKept, ACapturedAddressWithLineBreaksStaysOneLine)
     startWith({}, {}, kLaidSettingsFile);
     browser.open = true;
     browser.reply = QStringLiteral("\"http://a.example/\r\nF0!injected\",\"titre\"");
-    QTest::mouseClick(control<QPushButton>("Buttoncapture"), Qt::LeftButton);
+    clickCapture();
     EXPECT_EQ(captureList()->addresses().items(), QStringList{"http://a.example/%0D%0AF0!injected"});
     EXPECT_TRUE(window->FormClose());
     EXPECT_EQ(folder.read(kCaptures), QByteArray("http://a.example/%0D%0AF0!injected\r\n"));

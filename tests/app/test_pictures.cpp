@@ -68,10 +68,10 @@ TEST_F(Pictures, OneConnectionPictureAtATime)
 {
     EXPECT_EQ(connectionPicturesShown(), QStringList{"Image1"});
     browser.open = true;
-    control<QPushButton>("Buttoncapture")->click();
+    clickCapture();
     EXPECT_EQ(connectionPicturesShown(), QStringList{"Image2"});
     browser.open = false;
-    control<QPushButton>("Buttoncapture")->click();
+    clickCapture();
     EXPECT_EQ(connectionPicturesShown(), QStringList{"Image1"});
 }
 

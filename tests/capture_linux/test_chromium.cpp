@@ -89,7 +89,12 @@ struct Window {
         return form->findChild<AddressListView *>(QStringLiteral("ListBox1"))->addresses().items();
     }
     QLabel *image(const char *name) const { return form->findChild<QLabel *>(QLatin1StringView(name)); }
-    void clickCapture() const { form->findChild<QPushButton *>(QStringLiteral("Buttoncapture"))->click(); }
+    // A click, then the wait for the capture's answer.
+    void clickCapture() const
+    {
+        form->findChild<QPushButton *>(QStringLiteral("Buttoncapture"))->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->capturing(); }, 60000));
+    }
 
     TempProgramFolder folder;
     ScriptedDialogs dialogs;

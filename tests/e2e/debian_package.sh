@@ -1,6 +1,6 @@
 #!/bin/bash
-# The Debian package as a user gets it: built by cpack, checked by lintian
-# and appstreamcli, installed with apt-get, started from the PATH as its menu
+# The Debian package as a user gets it: built by cpack, checked by lintian,
+# hardening-check and appstreamcli, installed with apt-get, started from the PATH as its menu
 # entry does, on a desktop (window manager, session bus), as an unprivileged
 # user and as root. The three files must appear in each user's data folder
 # and nothing beside the program; after apt-get remove the program is gone
@@ -11,7 +11,7 @@
 set -euo pipefail
 build=$1
 [[ $(id -u) == 0 ]] || { echo "SKIP: installing a package needs root"; exit 77; }
-for tool in apt-get dpkg cpack lintian appstreamcli setpriv; do
+for tool in apt-get dpkg cpack lintian hardening-check appstreamcli setpriv; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if dpkg-query -W -f='${Status}' lantrove 2>/dev/null | grep -q installed || [[ -e /usr/bin/lantrove ]]; then
@@ -35,6 +35,13 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1
   || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
 deb=$(ls "$work"/deb/lantrove_*.deb)
 lintian --fail-on error "$deb" 2>/dev/null || fail "lintian finds errors in the package"
+# Built as Debian builds its packages: fortify, stack protector, relro, bind
+# now, PIE (control-flow protection is no flag of Debian 12's).
+dpkg-deb -x "$deb" "$work/contents"
+hardening-check --nocfprotection "$work/contents/usr/lib/lantrove/Lantrove" >"$work/hardening.log" 2>&1 \
+  || { cat "$work/hardening.log"; fail "the program is built without Debian's hardening flags"; }
+[[ -f $work/contents/usr/share/doc/lantrove/copyright ]] || fail "the package has no copyright file"
+grep -q '^License: GPL-3+$' "$work/contents/usr/share/doc/lantrove/copyright" || fail "the copyright file names no licence"
 # What the program loads at run time besides the libraries it links.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6webenginewidgets6 libqt6svg6 libqt6sql6-sqlite qt6-translations-l10n; do

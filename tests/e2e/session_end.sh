@@ -57,8 +57,10 @@ same_files() { # EXPECTED_FAVOURITES EXPECTED_CAPTURES EXPECTED_SETTINGS WHAT
     cmp -s "$expected" "$work/app/$file" ||
       { diff <(od -c "$expected") <(od -c "$work/app/$file") | head -10; fail "$4: $file differs"; }
   done
-  local extra
-  extra=$(ls -A "$work/app" | grep -vx -e Lantrove -e favoris.fvx -e Urlcapture.txt -e WebIni.ini || true)
+  # A running program holds its lock file beside them; an ended one leaves none.
+  local extra kept=(-e Lantrove -e favoris.fvx -e Urlcapture.txt -e WebIni.ini)
+  [[ -n ${app:-} ]] && kill -0 "$app" 2>/dev/null && kept+=(-e .lantrove.lock)
+  extra=$(ls -A "$work/app" | grep -vx "${kept[@]}" || true)
   [[ -z $extra ]] || fail "$4: files left beside the three: $extra"
 }
 

@@ -180,6 +180,7 @@ int main(int argc, char **argv)
     char *address = IceGetListenConnectionString(local);
     setenv("SESSION_MANAGER", address, 1);
     fprintf(stderr, "session: listening on %s\n", address);
+    free(address);
 
     signal(SIGUSR1, onRequest);
     signal(SIGUSR2, onRequest);

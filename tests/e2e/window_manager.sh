@@ -143,8 +143,8 @@ click_at 313 18
 expect_normal "layout button back"
 
 if [[ $failed != 0 ]]; then
-  shot=${TMPDIR:-/tmp}/window_manager_failed.png
-  "$grab" "$shot" && echo "the screen at the end: $shot"
+  shot=$work/window_manager_failed.png
+  "$grab" "$shot" && { keep_work=1; echo "the screen at the end: $shot"; }
   cat "$work/log"
   exit 1
 fi

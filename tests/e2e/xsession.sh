@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts: an X server of their own (Xvfb on the
 # first free display in a range) with a window manager, a scratch folder in
 # $work, and everything stopped and removed on exit ($app is the program's
-# process, when one runs). Skips the test (77) when a tool is missing.
+# process, when one runs; keep_work=1 keeps the folder). Skips the test (77)
+# when a tool is missing.
 # Usage: source xsession.sh FIRST_DISPLAY LAST_DISPLAY [MORE TOOLS...]
 
 for tool in Xvfb openbox xdotool xwininfo "${@:3}"; do
@@ -13,6 +14,8 @@ cleanup() {
   [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
   [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null || true
   [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
+  # A failed test may keep its scratch folder for a look (keep_work=1).
+  [[ -n ${keep_work:-} ]] && { echo "scratch folder kept: $work"; return 0; }
   # A browser that was just stopped may still be writing in its profile:
   # tidying up never fails a test.
   local attempt

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,13 @@ protected:
         T *found = window->findChild<T *>(QLatin1StringView(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
+    }
+
+    // A click on the capture button, then the wait for the capture's answer.
+    void clickCapture()
+    {
+        QTest::mouseClick(control<QPushButton>("Buttoncapture"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->capturing(); }, 30000));
     }
 
     AddressListView *captureList() const { return control<AddressListView>("ListBox1"); }

@@ -10,12 +10,21 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <utility>
+#include <vector>
 
 namespace lantrove {
 
 namespace {
 
 QPointer<QObject> dragSourceForTests;
+
+// While a drag of the program's own runs, the pointer and the keyboard are
+// the drag's: a box that a drop opens (the list-index error) would take no
+// key and no click, and the window behind it no close. The program's drops
+// are handled once the drag is over.
+bool ownDragRunning = false;
+std::vector<std::function<void()>> afterOwnDrag;
 
 // Item views and combo boxes get their mouse events, and most of their drop
 // events, on an inner widget.
@@ -87,7 +96,11 @@ private:
         if (const QString text = text_ ? text_() : QString(); !text.isEmpty())
             data->setText(text);
         drag->setMimeData(data);
+        ownDragRunning = true;
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        ownDragRunning = false;
+        for (const std::function<void()> &handle : std::exchange(afterOwnDrag, {}))
+            handle();
     }
 
     QWidget *control_;
@@ -169,7 +182,10 @@ protected:
                     return true;
                 }
                 dropped->acceptProposedAction();
-                drop(name);
+                if (ownDragRunning)
+                    afterOwnDrag.push_back([drop = drop, name] { drop(name); });
+                else
+                    drop(name);
                 return true;
             }
             const QStringList addresses =
