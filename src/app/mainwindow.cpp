@@ -30,6 +30,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     hidePage(*ui_->PageControl1, ui_->TabSheet2);
     keepPagesForTheProgram(*ui_->PageControl2);
     keepEditsOnOneLine(*this);
+    keepEditsToTheSettingsFile({ui_->Edit1, ui_->editperso1, ui_->editperso2});
     ui_->StaticText3->setText(QString::fromUtf8(kMakerCredit));
     ui_->StaticText4->setText(QString::fromUtf8(kMakerAddress));
     keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);
