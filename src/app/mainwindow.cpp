@@ -9,6 +9,7 @@
 #include "dragdrop/widgets/dragdrop.h"
 #include "model/maker.h"
 #include "platform/guard.h"
+#include "platform/windowmanager.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -148,11 +149,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (centred_)
         return;
     centred_ = true;
-    if (QScreen *shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreFrameOnScreen(*this);
 }
 
 } // namespace lantrove

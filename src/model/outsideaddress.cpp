@@ -37,8 +37,8 @@ void appendPercentEncoded(QString &out, const QByteArray &bytes)
 }
 
 // The characters of text, each one the files cannot keep percent-encoded.
-// A lone surrogate has no UTF-8 of its own: toUtf8() gives it the
-// replacement character's.
+// A lone surrogate has no UTF-8 of its own: it stands for the replacement
+// character, as in a browser.
 void appendEncoded(QString &out, QStringView text)
 {
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -50,7 +50,10 @@ void appendEncoded(QString &out, QStringView text)
         qsizetype length = 1;
         if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
             length = 2;
-        appendPercentEncoded(out, text.sliced(at, length).toUtf8());
+        if (length == 1 && c.isSurrogate())
+            appendPercentEncoded(out, QByteArrayLiteral("\xEF\xBF\xBD"));
+        else
+            appendPercentEncoded(out, text.sliced(at, length).toUtf8());
         at += length - 1;
     }
 }
