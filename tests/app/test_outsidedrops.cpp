@@ -275,6 +275,28 @@ TEST_F(OutsideDrops, ALongFavouriteReachesTheAddressBoxWhole)
     EXPECT_EQ(addressBox()->lineEdit()->text(), address);
 }
 
+namespace {
+
+// Bytes as a drop from another program gives them: a QMimeData of its own
+// would read a text/uri-list as URLs and lose them.
+class RawDrop : public QMimeData {
+public:
+    RawDrop(const char *format, QByteArray bytes) : format_(QString::fromLatin1(format)), bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {format_}; }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        return format == format_ ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    QString format_;
+    QByteArray bytes_;
+};
+
+} // namespace
+
 // The files are Windows-1252: what a drop brings beyond it is stored, and
 // shown, as a browser writes it, and comes back the same at the next start.
 TEST_F(OutsideDrops, WhatTheFilesCannotHoldIsFiledAsABrowserWritesIt)
@@ -287,7 +309,8 @@ TEST_F(OutsideDrops, WhatTheFilesCannotHoldIsFiledAsABrowserWritesIt)
     auto mozUrl = links("http://xn--80adxhks.xn--p1ai/\r\n", false);
     mozUrl->setData(QStringLiteral("text/x-moz-url"), twoPairs);
     EXPECT_EQ(dropFromOutside(captureList(), *mozUrl), Qt::CopyAction);
-    EXPECT_EQ(dropFromOutside(captureList(), *links("file:///home/marie/a\xFF" "b.txt\r\n", false)), Qt::CopyAction);
+    EXPECT_EQ(dropFromOutside(captureList(), RawDrop("text/uri-list", "file:///home/marie/a\xFF" "b.txt\r\n")),
+              Qt::CopyAction);
 
     const QStringList filed{"http://p/a", "http://ru.example/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0",
                             "http://jp.example/%E4%BE%8B%E3%81%88", QStringLiteral("http://fr.example/été€")};
@@ -297,7 +320,7 @@ TEST_F(OutsideDrops, WhatTheFilesCannotHoldIsFiledAsABrowserWritesIt)
     EXPECT_EQ(items(captureList()), captured);
 
     ASSERT_TRUE(window->close());
-    EXPECT_TRUE(folder.read(kFavorites).contains("F0!http://fr.example/\xE9t\xE9\x80\r\n"));
+    EXPECT_TRUE(folder.read(lantrove::testing::kFavorites).contains("F0!http://fr.example/\xE9t\xE9\x80\r\n"));
     start();
     EXPECT_EQ(items(list(kProg)), filed);
     EXPECT_EQ(items(captureList()), captured);
