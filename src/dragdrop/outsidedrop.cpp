@@ -169,14 +169,13 @@ QStringList addressesFromText(QStringView text)
     return addresses;
 }
 
-QStringList addressesFromDrop(const QMimeData &data)
+QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent)
 {
     // Qt on X11 lists text/x-moz-url as text/uri-list and gives its first
-    // link only: the raw type is asked for whether it is listed or not, and
-    // the type with more links wins.
+    // link only: the type with more links wins.
     QStringList fromUriList =
         data.hasFormat(kUriList) ? addressesFromUriList(data.data(kUriList)) : QStringList();
-    QStringList fromMozUrl = addressesFromMozUrl(data.data(kMozUrl));
+    QStringList fromMozUrl = addressesFromMozUrl(mozUrlAsSent.isEmpty() ? data.data(kMozUrl) : mozUrlAsSent);
     if (fromMozUrl.size() > fromUriList.size())
         return fromMozUrl;
     if (!fromUriList.isEmpty())

@@ -39,6 +39,8 @@ QStringList addressesFromText(QStringView text);
 // The addresses of the links of a drop, text/uri-list or text/x-moz-url,
 // whichever gives more (text/uri-list when they give as many); without
 // links, those of its plain text. Empty when none gives any.
-QStringList addressesFromDrop(const QMimeData &data);
+// mozUrlAsSent is the text/x-moz-url as the source sent it, where the
+// toolkit does not give it.
+QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent = {});
 
 } // namespace lantrove

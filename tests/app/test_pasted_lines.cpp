@@ -32,6 +32,15 @@ protected:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
+    // Typed character by character, whatever the keyboard.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+
     static void drop(QLineEdit *edit, const QString &text)
     {
         QMimeData data;
@@ -119,7 +128,7 @@ TEST_F(PastedLines, TheTitleAndNamesRefuseWhatTheSettingsFileCannotKeepAndSayWhy
         edit->clear();
         QToolTip::hideText();
         edit->setFocus();
-        QTest::keyClicks(edit, c.typed);
+        type(edit, c.typed);
         paste(edit, c.pasted);
         EXPECT_EQ(edit->text(), c.shown);
         EXPECT_TRUE(QToolTip::isVisible());
