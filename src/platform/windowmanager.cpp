@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,25 @@ std::optional<QMargins> toldExtents(xcb_connection_t *connection, xcb_window_t w
     }
     std::free(reply);
     return margins;
+}
+
+// Whether the window manager lists an EWMH feature as supported.
+bool supports(xcb_connection_t *connection, const char *feature)
+{
+    const xcb_atom_t wanted = atom(connection, feature);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, rootWindow(connection), atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                         0, 4096),
+        nullptr);
+    bool listed = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        listed = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, wanted) !=
+                 atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    std::free(reply);
+    return listed;
 }
 
 void askForExtents(xcb_connection_t *connection, xcb_window_t window)
@@ -111,6 +131,8 @@ std::optional<QMargins> frameExtents(const QWidget &window)
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
     if (std::optional<QMargins> told = toldExtents(connection, id, extents))
         return told;
+    if (!supports(connection, "_NET_REQUEST_FRAME_EXTENTS"))
+        return std::nullopt;
     askForExtents(connection, id);
     const QDeadlineTimer bound(2000);
     do {
