@@ -9,6 +9,7 @@
 #include "dragdrop/widgets/dragdrop.h"
 #include "model/maker.h"
 #include "platform/guard.h"
+#include "platform/windowmanager.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     hidePage(*ui_->PageControl1, ui_->TabSheet2);
     keepPagesForTheProgram(*ui_->PageControl2);
     keepEditsOnOneLine(*this);
+    keepEditsToTheSettingsFile({ui_->Edit1, ui_->editperso1, ui_->editperso2});
     ui_->StaticText3->setText(QString::fromUtf8(kMakerCredit));
     ui_->StaticText4->setText(QString::fromUtf8(kMakerAddress));
     keyboardButtons_ = std::make_unique<KeyboardButtons>(ui_->BtnValider, ui_->BtnViderliste);
@@ -147,11 +149,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (centred_)
         return;
     centred_ = true;
-    if (QScreen *shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreFrameOnScreen(*this);
 }
 
 } // namespace lantrove

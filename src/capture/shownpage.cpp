@@ -1,5 +1,7 @@
 #include "capture/shownpage.h"
 
+#include "model/outsideaddress.h"
+
 namespace lantrove {
 
 namespace {
@@ -36,9 +38,11 @@ bool windowTitleShows(const QString &windowTitle, const ShownPage &page)
     return showsText(windowTitle, page.url) || showsText(windowTitle, withoutScheme(page.url));
 }
 
+// The reply is cut at its first NUL: the address comes encoded, so that a
+// NUL in it cannot cut it.
 QString windowInformationOf(const ShownPage &page)
 {
-    return u'"' + page.url + QStringLiteral("\",\"") + page.title + u'"';
+    return u'"' + addressFromOutside(page.url) + QStringLiteral("\",\"") + page.title + u'"';
 }
 
 QString windowInformationOf(const std::optional<ShownPage> &page)

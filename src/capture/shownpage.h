@@ -46,7 +46,7 @@ inline constexpr QStringView kTitleSeparators[] = {u" - ", u" \u2014 ", u" \u201
 bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
 
 // A page in the window-information shape that the capture cuts its address
-// from: "address","title".
+// from: "address","title", the address as addressFromOutside() writes it.
 QString windowInformationOf(const ShownPage &page);
 // The same, empty when there is no page.
 QString windowInformationOf(const std::optional<ShownPage> &page);

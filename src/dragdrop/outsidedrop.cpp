@@ -14,6 +14,7 @@ namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
 const QString kMozUrl = QStringLiteral("text/x-moz-url");
+const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
 
 // The length of a text in UTF-8, counted without making it.
 qsizetype utf8Length(QStringView text)
@@ -137,7 +138,7 @@ QString decodeUtf16OrUtf8(QByteArrayView bytes)
 
 QStringList addressesFromUriList(QByteArrayView bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = fromUtf8KeepingBytes(bytes);
     QStringList addresses;
     forEachLine(withoutTrailingNuls(text), isCrOrLf, [&](QStringView line) {
         if (!line.trimmed().startsWith(QLatin1Char('#')))
@@ -168,21 +169,23 @@ QStringList addressesFromText(QStringView text)
     return addresses;
 }
 
-QStringList addressesFromDrop(const QMimeData &data)
+QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent)
 {
-    if (data.hasFormat(kUriList)) {
-        if (QStringList addresses = addressesFromUriList(data.data(kUriList)); !addresses.isEmpty())
-            return addresses;
-    }
-    // Qt on X11 shows text/x-moz-url as text/uri-list (with its first link
-    // only): this is for the platforms that pass it on as it is.
-    if (data.hasFormat(kMozUrl)) {
-        if (QStringList addresses = addressesFromMozUrl(data.data(kMozUrl)); !addresses.isEmpty())
-            return addresses;
-    }
+    // Qt on X11 lists text/x-moz-url as text/uri-list and gives its first
+    // link only: the type with more links wins.
+    QStringList fromUriList =
+        data.hasFormat(kUriList) ? addressesFromUriList(data.data(kUriList)) : QStringList();
+    QStringList fromMozUrl = addressesFromMozUrl(mozUrlAsSent.isEmpty() ? data.data(kMozUrl) : mozUrlAsSent);
+    if (fromMozUrl.size() > fromUriList.size())
+        return fromMozUrl;
+    if (!fromUriList.isEmpty())
+        return fromUriList;
     // Qt's text() falls back on the links of a drop without text; only a
-    // text that the drop itself carries counts here.
+    // text that the drop itself carries counts here. Its raw UTF-8 keeps the
+    // bytes that are not UTF-8.
     const QStringList formats = data.formats();
+    if (formats.contains(kPlainUtf8))
+        return addressesFromText(fromUtf8KeepingBytes(data.data(kPlainUtf8)));
     const bool hasText = std::any_of(formats.cbegin(), formats.cend(), [](const QString &format) {
         return format.startsWith(QLatin1StringView("text/plain"));
     });

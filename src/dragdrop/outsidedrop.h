@@ -23,7 +23,8 @@ inline constexpr qsizetype kMaxDroppedLineBytes = 64 * 1024;
 
 // text/uri-list: one address per line, lines ending at CR LF (or a lone CR
 // or LF), lines beginning with "#" being comments. Addresses stay as they
-// are written, percent signs and all.
+// are written, percent signs and all; a byte that is not UTF-8 (a file name
+// in another encoding) stands as "%XX".
 QStringList addressesFromUriList(QByteArrayView bytes);
 
 // text/x-moz-url: lines of an address and its title in turn. UTF-16 in
@@ -35,8 +36,11 @@ QStringList addressesFromMozUrl(QByteArrayView bytes);
 // tab, form feed, next line, line separator and paragraph separator.
 QStringList addressesFromText(QStringView text);
 
-// The addresses of the first of these formats, in this order, that gives
-// any: text/uri-list, text/x-moz-url, plain text. Empty when none does.
-QStringList addressesFromDrop(const QMimeData &data);
+// The addresses of the links of a drop, text/uri-list or text/x-moz-url,
+// whichever gives more (text/uri-list when they give as many); without
+// links, those of its plain text. Empty when none gives any.
+// mozUrlAsSent is the text/x-moz-url as the source sent it, where the
+// toolkit does not give it.
+QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent = {});
 
 } // namespace lantrove

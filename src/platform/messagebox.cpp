@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/windowmanager.h"
+
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -61,31 +63,20 @@ QString MessageBox::shownText() const
     return label_->text();
 }
 
-// The frame is the window manager's, and unknown until the box is shown: the
-// main window's frame stands in for it, and the place is set right once the
-// box's own frame is known.
 void MessageBox::placeFrameAt(QPoint topLeft)
 {
     frameAt_ = topLeft;
-    QPoint client = topLeft;
-    if (const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-        window && window->isVisible())
-        client += window->geometry().topLeft() - window->frameGeometry().topLeft();
-    move(client);
 }
 
-bool MessageBox::event(QEvent *event)
+// Made but not yet on screen: the frame is asked of the window manager and
+// the box placed before it maps it; without a place, centred on the screen.
+void MessageBox::showEvent(QShowEvent *event)
 {
-    const bool done = QDialog::event(event);
-    // The frame may become known after the first paint: a move (the window
-    // manager framing the box) tells as well.
-    const bool mayKnowFrame = event->type() == QEvent::Paint || event->type() == QEvent::Move;
-    if (mayKnowFrame && frameAt_ && frameGeometry() != geometry()) {
-        if (frameGeometry().topLeft() != *frameAt_)
-            move(*frameAt_);
-        frameAt_.reset();
-    }
-    return done;
+    QDialog::showEvent(event);
+    if (frameAt_)
+        lantrove::placeFrameAt(*this, *frameAt_);
+    else
+        centreFrameOnScreen(*this);
 }
 
 } // namespace lantrove

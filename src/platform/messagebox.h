@@ -8,7 +8,8 @@ class QLabel;
 
 namespace lantrove {
 
-// The program's plain message: the application's title, no icon, one "OK".
+// The program's plain message: the application's title, no icon, one "OK",
+// centred on the screen unless placed.
 // The box is sized to its text: a line breaks where the text breaks it, and
 // only a line wider than half the screen is wrapped. The text shows as plain
 // text, whatever it holds.
@@ -20,14 +21,14 @@ public:
     MessageBox(const QString &title, const QString &text, QWidget *parent = nullptr);
 
     // Puts the box's outer top-left corner, title bar and border included, at
-    // a screen position; call before the box is shown.
+    // a screen position each time it shows; call before the box is shown.
     void placeFrameAt(QPoint topLeft);
 
     // The text with the rows the box shows it in.
     QString shownText() const;
 
 protected:
-    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *label_;

@@ -2,6 +2,7 @@
 
 #include "platform/displaytext.h"
 #include "platform/messagebox.h"
+#include "platform/windowmanager.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -76,6 +77,19 @@ public:
     }
 };
 
+// Centred on the screen, frame included, once it is sized to its text.
+class ScreenCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        centreFrameOnScreen(*this);
+    }
+};
+
 std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
@@ -124,8 +138,8 @@ void QtDialogs::showMessagePos(const QString &text, QPoint topLeft)
 // Message texts may hold what came from a file or a web page: never rich text.
 bool QtDialogs::confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"), displayText(text),
-                    QMessageBox::NoButton, parent_);
+    ScreenCentredMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"), displayText(text),
+                                QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);

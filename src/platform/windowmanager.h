@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
+#include <QPoint>
+
+#include <optional>
 
 class QWidget;
 
@@ -14,5 +18,17 @@ bool windowManagerPresent();
 // the keyboard focus. On Wayland the compositor decides: the activation token
 // of the user's request (empty: none) tells it that the user asked.
 void bringToFront(QWidget &window, const QByteArray &activationToken = {});
+
+// The frame that the window manager puts around a window, asked of it before
+// the window is first on screen when it does not tell it yet. Empty where no
+// window manager tells it (within a second or two).
+std::optional<QMargins> frameExtents(const QWidget &window);
+
+// For a window's show event, when it is made but not yet on screen: moves it
+// so that its outer corner, frame included, stands at a screen position, or
+// its frame is centred on its screen. Done before the window manager maps it,
+// the place is right at once, whatever the window manager's speed.
+void placeFrameAt(QWidget &window, QPoint topLeft);
+void centreFrameOnScreen(QWidget &window);
 
 } // namespace lantrove

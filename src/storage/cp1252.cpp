@@ -110,6 +110,12 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+bool holds(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF) || highByteFor(unit) != 0;
+}
+
 QByteArray encode(QStringView text)
 {
     // Never longer than the text: a surrogate pair shrinks to one "?".

@@ -12,6 +12,10 @@ namespace lantrove::cp1252 {
 // leaves undefined map to the control characters of the same value).
 QString decode(QByteArrayView bytes);
 
+// Whether a character has a Windows-1252 form, and so survives a write and a
+// read.
+bool holds(QChar c);
+
 // A character with no Windows-1252 form is written as "?".
 QByteArray encode(QStringView text);
 

@@ -274,3 +274,54 @@ TEST_F(OutsideDrops, ALongFavouriteReachesTheAddressBoxWhole)
     EXPECT_EQ(addressBox()->currentText(), address);
     EXPECT_EQ(addressBox()->lineEdit()->text(), address);
 }
+
+namespace {
+
+// Bytes as a drop from another program gives them: a QMimeData of its own
+// would read a text/uri-list as URLs and lose them.
+class RawDrop : public QMimeData {
+public:
+    RawDrop(const char *format, QByteArray bytes) : format_(QString::fromLatin1(format)), bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {format_}; }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        return format == format_ ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    QString format_;
+    QByteArray bytes_;
+};
+
+} // namespace
+
+// The files are Windows-1252: what a drop brings beyond it is stored, and
+// shown, as a browser writes it, and comes back the same at the next start.
+TEST_F(OutsideDrops, WhatTheFilesCannotHoldIsFiledAsABrowserWritesIt)
+{
+    auto scripts = text(QStringLiteral("http://ru.example/Москва\nhttp://jp.example/例え\nhttp://fr.example/été€"));
+    EXPECT_EQ(dropFromOutside(button(kProg), *scripts), Qt::CopyAction);
+    QByteArray twoPairs;
+    for (const QChar c : QStringLiteral("http://москва.рф/\nМосква\nhttp://x/3\nTrois"))
+        twoPairs += char(c.unicode() & 0xFF), twoPairs += char(c.unicode() >> 8);
+    auto mozUrl = links("http://xn--80adxhks.xn--p1ai/\r\n", false);
+    mozUrl->setData(QStringLiteral("text/x-moz-url"), twoPairs);
+    EXPECT_EQ(dropFromOutside(captureList(), *mozUrl), Qt::CopyAction);
+    EXPECT_EQ(dropFromOutside(captureList(), RawDrop("text/uri-list", "file:///home/marie/a\xFF" "b.txt\r\n")),
+              Qt::CopyAction);
+
+    const QStringList filed{"http://p/a", "http://ru.example/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0",
+                            "http://jp.example/%E4%BE%8B%E3%81%88", QStringLiteral("http://fr.example/été€")};
+    const QStringList captured{"http://c/1", "http://c/2", "http://xn--80adxhks.xn--p1ai/", "http://x/3",
+                               "file:///home/marie/a%FFb.txt"};
+    EXPECT_EQ(items(list(kProg)), filed);
+    EXPECT_EQ(items(captureList()), captured);
+
+    ASSERT_TRUE(window->close());
+    EXPECT_TRUE(folder.read(lantrove::testing::kFavorites).contains("F0!http://fr.example/\xE9t\xE9\x80\r\n"));
+    start();
+    EXPECT_EQ(items(list(kProg)), filed);
+    EXPECT_EQ(items(captureList()), captured);
+}

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace lantrove;
 using namespace lantrove::testing;
@@ -29,6 +30,15 @@ protected:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Typed character by character, whatever the keyboard.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
     }
 
     static void drop(QLineEdit *edit, const QString &text)
@@ -97,4 +107,42 @@ TEST_F(PastedLines, APastedNameNeverBreaksALineOfTheSettingsFile)
     EXPECT_EQ(control<QPushButton>("BtnPer2")->text(), QString());
     ASSERT_TRUE(window->close());
     EXPECT_EQ(folder.read(kSettings), written);
+}
+
+// The settings file is Windows-1252: what it cannot keep never enters.
+TEST_F(PastedLines, TheTitleAndNamesRefuseWhatTheSettingsFileCannotKeepAndSayWhy)
+{
+    const struct {
+        const char *name;
+        QString typed, pasted, shown, refused;
+    } cases[] = {
+        {"Edit1", QStringLiteral("Été Ж"), QStringLiteral(" à €5 Москва"), QStringLiteral("Été  à €5 "),
+         QStringLiteral("Москва")},
+        {"editperso1", QStringLiteral("ab"), QStringLiteral("😀œ"), QStringLiteral("abœ"), QStringLiteral("😀")},
+        {"editperso2", QStringLiteral("Jeux"), QStringLiteral("\r\nΩ!"), QStringLiteral("Jeux !"),
+         QStringLiteral("Ω")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *edit = control<QLineEdit>(c.name);
+        edit->clear();
+        QToolTip::hideText();
+        edit->setFocus();
+        type(edit, c.typed);
+        paste(edit, c.pasted);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains(c.refused)) << QToolTip::text().toStdString();
+        // Typing goes on where the cursor stood.
+        QTest::keyClicks(edit, QStringLiteral("z"));
+        EXPECT_EQ(edit->text(), c.shown + u'z');
+    }
+    QTest::keyClick(control("editperso1"), Qt::Key_Return);
+    EXPECT_EQ(control<QPushButton>("BtnPer1")->text(), QStringLiteral("abœz"));
+
+    ASSERT_TRUE(window->close());
+    const QByteArray written = folder.read(kSettings);
+    EXPECT_TRUE(written.contains("Titre Page Html=\xC9t\xE9  \xE0 \x80" "5 z\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Titre Rubrique Perso1=ab\x9Cz\r\n")) << written.constData();
+    EXPECT_FALSE(written.contains('?'));
 }

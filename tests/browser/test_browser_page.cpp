@@ -330,15 +330,17 @@ TEST_F(BrowserPage, CaptureAppendsEveryLinkInDocumentOrder)
         "<a href='un.html'>1</a> <a>sans cible</a>"
         "<a href='http://example.invalid/deux'>2</a>"
         "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
-        "<a href='un.html'>1 encore</a>");
+        "<a href='un.html'>1 encore</a>"
+        "<a href='http://москва.example/Ω'>cyrillique</a>");
     const QString none = writePage("vide.html", "<p>aucun lien</p>");
     captureList()->addresses().add("déjà là");
     enterBrowserPage();
     ASSERT_TRUE(validate(page));
 
     const QString one = urlOf(folder.path("un.html"));
+    // As the files can keep it: the host in IDNA form, the rest percent-encoded.
     const QStringList links{one, "http://example.invalid/deux", urlOf(folder.path("trois.html")),
-                            one};
+                            one, "http://xn--80adxhks.example/%CE%A9"};
     dialogs.confirmAnswers = {true, false, true};
     click("BtnCaptadresses");
     EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links);

@@ -1,3 +1,5 @@
+#include "capture/extraction.h"
+#include "capture/fakeexternalbrowser.h"
 #include "capture/shownpage.h"
 
 #include <gtest/gtest.h>
@@ -35,4 +37,22 @@ TEST(WindowTitle, WindowInformationQuotesAddressAndTitle)
 {
     EXPECT_EQ(windowInformationOf({"http://a.example/a,b", "Titre, \"cité\""}),
               QStringLiteral(R"("http://a.example/a,b","Titre, "cité"")"));
+}
+
+// The reply is read up to its first NUL: one inside the address must not cut
+// it, nor a character the files cannot keep be lost.
+TEST(WindowTitle, TheAddressOfAWindowInformationComesWholeThroughTheCapture)
+{
+    const struct {
+        QString url, kept;
+    } cases[] = {
+        {QStringLiteral("http://a.example/a") + QChar(u'\0') + QStringLiteral("b"), "http://a.example/a%00b"},
+        {QStringLiteral("http://a.example/\r\nF0!x"), "http://a.example/%0D%0AF0!x"},
+        {QStringLiteral("http://ru.example/Мы"), "http://ru.example/%D0%9C%D1%8B"},
+    };
+    for (const auto &c : cases) {
+        FakeExternalBrowser browser;
+        browser.reply = windowInformationOf(ShownPage{c.url, QStringLiteral("Titre")});
+        EXPECT_EQ(ExtraireUrl(LireInfoFenetre(browser, QStringLiteral("IExplore"))), c.kept);
+    }
 }

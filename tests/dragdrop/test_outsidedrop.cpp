@@ -47,6 +47,9 @@ TEST(OutsideDrop, UriListsGiveTheirAddressesAsWritten)
          {"file:///home/u/Mes%20documents/r%C3%A9sum%C3%A9.pdf"}},
         {"blanks around and empty lines", "\r\n  http://a.example/ \t\r\n\r\n", {"http://a.example/"}},
         {"UTF-8 beyond ASCII", "http://d\xC3\xA9j\xC3\xA0.example/\r\n", {QStringLiteral("http://déjà.example/")}},
+        {"UTF-8 beyond the code page, and bytes that are not UTF-8",
+         "http://ru.example/\xD0\x9C\r\nfile:///home/marie/a\xFF" "b.txt\r\nfile:///home/marie/caf\xE9.txt\r\n",
+         {"http://ru.example/%D0%9C", "file:///home/marie/a%FFb.txt", "file:///home/marie/caf%E9.txt"}},
         {"a trailing NUL", QByteArray("http://a.example/\r\n\0", 20), {"http://a.example/"}},
         {"a line with a control character", "http://a.example/\x01x\r\nhttp://c.example/\r\n",
          {"http://c.example/"}},
@@ -81,6 +84,9 @@ TEST(OutsideDrop, MozUrlsGiveEveryOtherLineInAnyOfTheirEncodings)
         {"an address beyond ASCII",
          utf16(QStringLiteral("http://déjà.example/\nDéjà"), QSysInfo::LittleEndian),
          {QStringLiteral("http://déjà.example/")}},
+        {"an address and a host beyond the code page",
+         utf16(QStringLiteral("http://москва.рф/例\nМосква"), QSysInfo::LittleEndian),
+         {"http://xn--80adxhks.xn--p1ai/%E4%BE%8B"}},
         {"a title alone", utf16("\nOnly a title", QSysInfo::LittleEndian), {}},
     };
     for (const Case &c : cases)
@@ -121,7 +127,7 @@ TEST(OutsideDrop, PlainTextGivesItsUsableLines)
         EXPECT_EQ(addressesFromText(c.text), c.expected) << c.what;
 }
 
-TEST(OutsideDrop, ADropGivesTheFirstFormatThatHoldsAnAddress)
+TEST(OutsideDrop, ADropGivesAllTheLinksOfItsRichestFormat)
 {
     const auto drop = [](std::initializer_list<std::pair<const char *, QByteArray>> formats) {
         auto data = std::make_unique<QMimeData>();
@@ -140,6 +146,14 @@ TEST(OutsideDrop, ADropGivesTheFirstFormatThatHoldsAnAddress)
     EXPECT_EQ(drop({{"text/x-moz-url", utf16("\nTitle", QSysInfo::LittleEndian)},
                     {"text/plain", "http://text.example/\nhttp://more.example/"}}),
               (QStringList{"http://text.example/", "http://more.example/"}));
+    // As Qt on X11 shows a text/x-moz-url of two links: a text/uri-list of
+    // the first.
+    EXPECT_EQ(drop({{"text/uri-list", "http://a.example/\r\n"},
+                    {"text/x-moz-url",
+                     utf16("http://a.example/\nA\nhttp://b.example/\nB", QSysInfo::LittleEndian)}}),
+              (QStringList{"http://a.example/", "http://b.example/"}));
+    EXPECT_EQ(drop({{"text/plain;charset=utf-8", "http://ru.example/\xD0\x9C\nfile:///caf\xE9"}}),
+              (QStringList{"http://ru.example/%D0%9C", "file:///caf%E9"}));
     EXPECT_EQ(drop({{"text/uri-list", "# only a comment\r\n"}}), QStringList{});
     EXPECT_EQ(drop({{"text/html", "<a href=\"http://a.example/\">a</a>"}}), QStringList{});
     EXPECT_EQ(drop({{"text/plain", " \r\n"}}), QStringList{});

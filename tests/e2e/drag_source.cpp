@@ -6,9 +6,13 @@
 //     Shows a window titled TITLE. A press of the left button in it drags the
 //     bytes of each FILE under its FORMAT, offering a copy, a move and a link
 //     with the move proposed, and prints what the target took: "copy",
-//     "move", "link" or "none", one line per drag.
+//     "move", "link" or "none", one line per drag. A target that asks for
+//     one of these formats gets its bytes as they are, as from a browser or
+//     a file manager (Qt itself would read a text/uri-list as URLs, and give
+//     a text/x-moz-url of its first link only).
 //   drag_source clipboard FILE
 //     Writes the clipboard's text, in UTF-8, to FILE.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -17,7 +21,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -34,6 +42,61 @@ const char *actionName(Qt::DropAction action)
     default: return "none";
     }
 }
+
+xcb_atom_t atom(xcb_connection_t *connection, const QByteArray &name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+// Answers the drop target's requests for the dragged formats with their
+// bytes, before Qt converts them.
+class RawFormats : public QAbstractNativeEventFilter {
+public:
+    RawFormats(xcb_connection_t *connection, const Formats &formats)
+        : connection_(connection), selection_(atom(connection, "XdndSelection"))
+    {
+        for (const auto &[format, bytes] : formats)
+            bytes_.emplace_back(atom(connection, format.toLatin1()), bytes);
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
+        if (request->selection != selection_)
+            return false;
+        for (const auto &[target, bytes] : bytes_) {
+            if (target != request->target)
+                continue;
+            const xcb_atom_t property = request->property ? request->property : request->target;
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property, target, 8,
+                                uint32_t(bytes.size()), bytes.constData());
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request->time;
+            notify.requestor = request->requestor;
+            notify.selection = request->selection;
+            notify.target = request->target;
+            notify.property = property;
+            xcb_send_event(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&notify));
+            xcb_flush(connection_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *connection_;
+    xcb_atom_t selection_;
+    std::vector<std::pair<xcb_atom_t, QByteArray>> bytes_;
+};
 
 class DragWindow : public QWidget {
 public:
@@ -88,6 +151,11 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly))
             return 1;
         formats.emplace_back(args[at], file.readAll());
+    }
+    std::unique_ptr<RawFormats> raw;
+    if (auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        raw = std::make_unique<RawFormats>(x11->connection(), formats);
+        app.installNativeEventFilter(raw.get());
     }
     DragWindow window(std::move(formats));
     window.setWindowTitle(args[2]);

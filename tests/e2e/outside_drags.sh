@@ -127,6 +127,20 @@ printf 'http://pas-ceci.example/' >"$work/decoy"
 expect_taken "links onto the capture list" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/links" text/plain "$work/decoy")"
 
+# Links the files' code page cannot hold, onto the capture list: two links
+# of a text/x-moz-url offered alone (Qt shows it as a text/uri-list of the
+# first), file names whose bytes are not UTF-8, and lines of text in other
+# scripts. Each is kept as a browser writes it.
+printf 'http://moz.example/1\nPremier\nhttp://moz.example/2\nSecond' | iconv -f UTF-8 -t UTF-16LE >"$work/moz"
+expect_taken "two links of a text/x-moz-url" copy \
+  "$(drag_from_helper $((bx + 228)) $((by + 300)) text/x-moz-url "$work/moz")"
+printf 'file:///home/marie/a\xffb.txt\r\nfile:///home/marie/caf\xe9.txt\r\n' >"$work/bytes"
+expect_taken "file names that are not UTF-8" copy \
+  "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/bytes")"
+printf 'http://ru.example/Москва\nhttp://jp.example/例え\nhttp://fr.example/été€\nhttp://москва.рф/\n' >"$work/scripts"
+expect_taken "text in other scripts" copy \
+  "$(drag_from_helper $((bx + 228)) $((by + 300)) text/plain "$work/scripts")"
+
 # Plain text onto the button of another category: its usable lines, filed there.
 printf '  http://texte.example/a  \n\n\thttp://texte.example/b\nune\007cloche\n' >"$work/text"
 expect_taken "text onto a category button" copy \
@@ -250,6 +264,11 @@ close_copy "$a" "$copy_a"
 } >"$work/b/favoris.expected"
 {
   printf 'http://capture.example/\r\nhttp://liste.example/1\r\nfile:///tmp/Mes%%20notes.txt\r\n'
+  printf 'http://moz.example/1\r\nhttp://moz.example/2\r\n'
+  printf 'file:///home/marie/a%%FFb.txt\r\nfile:///home/marie/caf%%E9.txt\r\n'
+  printf 'http://ru.example/%%D0%%9C%%D0%%BE%%D1%%81%%D0%%BA%%D0%%B2%%D0%%B0\r\n'
+  printf 'http://jp.example/%%E4%%BE%%8B%%E3%%81%%88\r\nhttp://fr.example/\xe9t\xe9\x80\r\n'
+  printf 'http://xn--80adxhks.xn--p1ai/\r\n'
   printf '%b' "$icons"
 } >"$work/b/Urlcapture.expected"
 for pair in "b/favoris.fvx b/favoris.expected" "b/Urlcapture.txt b/Urlcapture.expected" \

@@ -31,19 +31,42 @@ frame_origin() {
 }
 client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'; }
 
-# Opens a help box with the given action, checks where its frame stands,
-# keeps its height in $box_height and closes it.
+# Waits until a shown window's frame is known (the window manager maps a
+# window inside its frame): from then on it must stand where it belongs.
+framed() {
+  for _ in $(seq 100); do
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' && return 0
+    sleep 0.05
+  done
+  fail "no frame around window $1"
+}
+
+# "X Y" of the centre of a window's frame, rounded down.
+frame_centre() {
+  local fx fy w h extents left right top bottom
+  read -r fx fy < <(frame_origin "$1")
+  read -r w h < <(client_size "$1")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom <<<"$extents"
+  echo "$((fx + (w + left + right) / 2)) $((fy + (h + top + bottom) / 2))"
+}
+
+# Whether two points are the same within a pixel (an odd size has no middle).
+near() {
+  local ax ay bx by
+  read -r ax ay <<<"$1"; read -r bx by <<<"$2"
+  (((ax - bx) ** 2 <= 1 && (ay - by) ** 2 <= 1))
+}
+
+# Opens a help box with the given action, checks where its frame stands once
+# it is known, keeps its height in $box_height and closes it.
 help_box() {
   local expected=$1 box shown
   shift
   "$@"
   box=$(wait_for '^Lantrove$')
-  # The window manager frames the box a moment after it shows.
-  for _ in $(seq 30); do
-    sleep 0.1
-    shown=$(frame_origin "$box")
-    [[ $shown == "$expected" ]] && break
-  done
+  framed "$box"
+  shown=$(frame_origin "$box")
   [[ $shown == "$expected" ]] || fail "help box at $shown, not $expected (after: $*)"
   read -r _ box_height < <(client_size "$box")
   xdotool windowactivate --sync "$box" 2>/dev/null || true
@@ -85,8 +108,24 @@ expect_full() {
 }
 
 window=$(main_window)
+framed "$window"
+screen_centre="640 400"
+near "$(frame_centre "$window")" "$screen_centre" ||
+  fail "main window's frame centred at $(frame_centre "$window"), not $screen_centre"
 sleep 1
 read -r x y < <(origin "$window")
+
+# A question box ("Avertissement", Escape on the capture page), centred with
+# its frame; Escape answers no.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key Escape
+question=$(wait_for '^Avertissement$')
+framed "$question"
+near "$(frame_centre "$question")" "$screen_centre" ||
+  fail "question box's frame centred at $(frame_centre "$question"), not $screen_centre"
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Avertissement$' >/dev/null 2>&1 || break; sleep 0.1; done
 
 # Help boxes: the button's (2 lines) and four beacons', at their places; the
 # boxes' heights grow by whole lines, none wrapped on a 1280-pixel screen.

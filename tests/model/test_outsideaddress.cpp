@@ -6,7 +6,7 @@
 namespace lantrove {
 namespace {
 
-TEST(AddressFromOutside, ControlCharactersArePercentEncodedAsABrowserDoes)
+TEST(AddressFromOutside, WhatTheFilesCannotKeepIsWrittenAsABrowserWritesIt)
 {
     struct Case {
         const char *name;
@@ -14,16 +14,56 @@ TEST(AddressFromOutside, ControlCharactersArePercentEncodedAsABrowserDoes)
     };
     const Case cases[] = {
         {"plain address", "http://a.example/x?y=%0D", "http://a.example/x?y=%0D"},
+        {"already encoded", "http://ru.example/%D0%9C%D0%BE", "http://ru.example/%D0%9C%D0%BE"},
         {"CR LF that would add a favourite", "http://a\r\nF0!injected", "http://a%0D%0AF0!injected"},
         {"NUL, tab, escape, unit separator", QString::fromUtf16(u"a\0b\tc\x1b\x1f", 7), "a%00b%09c%1B%1F"},
         {"DEL", "a\x7f", "a%7F"},
-        {"blank and accents stay", "http://café.example/a b", "http://café.example/a b"},
+        {"blank, accents and euro of the code page stay", "http://café.example/été€ b", "http://café.example/été€ b"},
+        {"Cyrillic path", "http://ru.example/Москва", "http://ru.example/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0"},
+        {"Japanese path, query and fragment", "http://jp.example/例え?q=例#例",
+         "http://jp.example/%E4%BE%8B%E3%81%88?q=%E4%BE%8B#%E4%BE%8B"},
+        {"only what the code page lacks", "http://fr.example/é/Ω", "http://fr.example/é/%CE%A9"},
+        {"character beyond the BMP", QString::fromUtf8("http://a.example/\xF0\x9F\x98\x80"),
+         "http://a.example/%F0%9F%98%80"},
+        {"lone surrogate", QString::fromUtf16(u"http://a.example/\xD800x", 19), "http://a.example/%EF%BF%BDx"},
+        {"C1 control", QString::fromUtf16(u"a\x0085", 2), "a%C2%85"},
+        {"IDN host", "http://москва.рф/путь", "http://xn--80adxhks.xn--p1ai/%D0%BF%D1%83%D1%82%D1%8C"},
+        {"IDN host with user, port, accent", "https://jean@café.例え.jp:8080/é",
+         "https://jean@xn--caf-dma.xn--r8jz45g.jp:8080/é"},
+        {"host of the code page stays", "http://café.example/Ω", "http://café.example/%CE%A9"},
+        {"IPv6 host and port", "http://[::1]:80/Ω", "http://[::1]:80/%CE%A9"},
+        {"no scheme: all percent-encoded", "москва.рф/a", "%D0%BC%D0%BE%D1%81%D0%BA%D0%B2%D0%B0.%D1%80%D1%84/a"},
+        {"host IDNA refuses stays percent-encoded", "http://a\x01Ω.example/", "http://a%01%CE%A9.example/"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(addressFromOutside(c.given), c.kept);
+        // Encoding what was encoded changes nothing.
+        EXPECT_EQ(addressFromOutside(c.kept), c.kept);
     }
-    EXPECT_EQ(addressesFromOutside({"x\ny", "z"}), (QStringList{"x%0Ay", "z"}));
+    EXPECT_EQ(addressesFromOutside({"x\ny", "z", "Ω"}), (QStringList{"x%0Ay", "z", "%CE%A9"}));
+}
+
+TEST(AddressFromOutside, BytesThatAreNotUtf8StandAsPercentEncodedBytes)
+{
+    struct Case {
+        const char *name;
+        QByteArray given;
+        QString read;
+    };
+    const Case cases[] = {
+        {"UTF-8", "file:///caf\xC3\xA9/\xD0\x9C", "file:///café/М"},
+        {"a byte of another code page", "file:///home/marie/caf\xE9.txt", "file:///home/marie/caf%E9.txt"},
+        {"a byte that starts nothing", "file:///a\xFF" "b", "file:///a%FFb"},
+        {"a sequence cut short", "a\xE4\xBE" "b\xE4", "a%E4%BEb%E4"},
+        {"overlong slash, surrogate, beyond Unicode", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+         "%C0%AF%ED%A0%80%F4%90%80%80"},
+        {"four bytes", "\xF0\x9F\x98\x80", QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fromUtf8KeepingBytes(c.given), c.read);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dragdrop/widgets/dragdrop.h"
 
 #include "dragdrop/outsidedrop.h"
+#include "dragdrop/widgets/rawdropdata.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -142,6 +143,15 @@ void acceptAsCopy(QDropEvent *event)
     event->accept();
 }
 
+// Qt on X11 shows a text/x-moz-url as a text/uri-list of its first link: the
+// source is asked for the type itself.
+QStringList addressesOf(const QMimeData &data)
+{
+    const QString uriList = QStringLiteral("text/uri-list");
+    return addressesFromDrop(
+        data, data.hasFormat(uriList) ? rawDropData(QStringLiteral("text/x-moz-url")) : QByteArray());
+}
+
 class DropTargetFilter : public QObject {
 public:
     using QObject::QObject;
@@ -166,7 +176,7 @@ protected:
             }
             // Reading another program's data may be slow: once per entry.
             if (event->type() == QEvent::DragEnter)
-                outsideTaken_ = dropOutside && !addressesFromDrop(*drag->mimeData()).isEmpty();
+                outsideTaken_ = dropOutside && !addressesOf(*drag->mimeData()).isEmpty();
             if (outsideTaken_)
                 acceptAsCopy(drag);
             else
@@ -189,7 +199,7 @@ protected:
                 return true;
             }
             const QStringList addresses =
-                dropOutside ? addressesFromDrop(*dropped->mimeData()) : QStringList();
+                dropOutside ? addressesOf(*dropped->mimeData()) : QStringList();
             if (addresses.isEmpty()) {
                 dropped->ignore();
                 return true;
