@@ -108,6 +108,10 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
     connect(page, &QWebEnginePage::navigationRequested, this, &WebBrowser::judgeNavigation);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         reportCommandStates();
+        // A navigation refused below loads nothing: the page shown stays,
+        // and so does the status line.
+        if (!refused_.isEmpty() && info.url() == refused_)
+            return;
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             mainFrameLoading_ = true;
             return;
@@ -181,28 +185,37 @@ void WebBrowser::judgeNavigation(QWebEngineNavigationRequest &request)
     const QUrl url = request.url();
     if (isLocal(shownDocument())) {
         if (!request.isMainFrame() ? !isLocal(url) : !mayLeaveLocalPage(request)) {
-            request.reject();
+            refuse(request);
             return;
         }
         // The engine refuses a page of the web from a local page: the link
         // the user follows loads as if typed.
         if (request.isMainFrame() && isWebPage(url)) {
             if (request.navigationType() == QWebEngineNavigationRequest::LinkClickedNavigation) {
-                request.reject();
+                refuse(request);
                 QMetaObject::invokeMethod(this, [this, url] { open(url); }, Qt::QueuedConnection);
                 return;
             }
             webLoadFromLocal_ = true;
         }
     }
-    if (request.isMainFrame())
+    if (request.isMainFrame()) {
+        refused_.clear();
         runScriptsFor(url);
+    }
     // A frame that comes once the page is loaded starts no load of the
     // page: the status line keeps its final state.
     if (request.isMainFrame() || mainFrameLoading_)
         emit BeforeNavigate2(shownAddress(url));
     if (request.isMainFrame())
         mainFrameLoading_ = true;
+}
+
+void WebBrowser::refuse(QWebEngineNavigationRequest &request)
+{
+    request.reject();
+    if (request.isMainFrame())
+        refused_ = request.url();
 }
 
 // What may take the whole view from a local page: what the user does from

@@ -85,6 +85,7 @@ signals:
 
 private:
     void judgeNavigation(QWebEngineNavigationRequest &request);
+    void refuse(QWebEngineNavigationRequest &request);
     bool mayLeaveLocalPage(const QWebEngineNavigationRequest &request) const;
     QUrl shownDocument() const;
     void open(const QUrl &url);
@@ -102,6 +103,7 @@ private:
     bool mainFrameLoading_ = false;      // a page load was announced and has not ended
     bool webLoadFromLocal_ = false;      // a local page is being left for the web
     QString pointedLink_;                // the link under the pointer or the focus
+    QUrl refused_;                       // the last page load refused
     QUrl untypedPage_;                   // the file last shown from its bytes
     FileDialogRequest saveRequest_;
 };

@@ -308,21 +308,21 @@ TEST_F(BrowserPage, OpenFileThatCannotBeNavigatedShowsTheErrorBox)
 
 TEST_F(BrowserPage, CaptureAppendsEveryLinkInDocumentOrder)
 {
-    const QString page = writePage(
-        "liens.html",
-        "<script>Array.from = function () { return ['falsifié']; };</script>"
-        "<a href='un.html'>1</a> <a>sans cible</a>"
-        "<a href='http://example.invalid/deux'>2</a>"
-        "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
-        "<a href='un.html'>1 encore</a>");
+    // From the web, where the page's own script runs and cannot tamper.
+    LoopbackServer server;
+    server.serve("/liens",
+                 "<script>Array.from = function () { return ['falsifié']; };</script>"
+                 "<a href='un.html'>1</a> <a>sans cible</a>"
+                 "<a href='http://example.invalid/deux'>2</a>"
+                 "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
+                 "<a href='un.html'>1 encore</a>");
     const QString none = writePage("vide.html", "<p>aucun lien</p>");
     captureList()->addresses().add("déjà là");
     enterBrowserPage();
-    ASSERT_TRUE(validate(page));
+    ASSERT_TRUE(validateWeb(server.url("/liens")));
 
-    const QString one = urlOf(folder.path("un.html"));
-    const QStringList links{one, "http://example.invalid/deux", urlOf(folder.path("trois.html")),
-                            one};
+    const QString one = server.url("/un.html");
+    const QStringList links{one, "http://example.invalid/deux", server.url("/trois.html"), one};
     dialogs.confirmAnswers = {true, false, true};
     click("BtnCaptadresses");
     EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links);

@@ -113,6 +113,9 @@ protected:
 // real one, and the scripts of web pages run.
 TEST_F(LocalPages, SavedPageRunsNoScriptAndReachesNothing)
 {
+    // Nor does the status line tell of a load refused.
+    QSignalSpy announced(&browser(), &WebBrowser::BeforeNavigate2);
+    QSignalSpy ended(&browser(), &WebBrowser::NavigateComplete2);
     for (const WayOut &way : kWaysOut) {
         SCOPED_TRACE(way.name);
         const QString name = QString::fromUtf8(way.name);
@@ -125,6 +128,10 @@ TEST_F(LocalPages, SavedPageRunsNoScriptAndReachesNothing)
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownState() == stays; }, kLoadTimeoutMs));
         QTest::qWait(500); // what the page would do at once, it has done
         EXPECT_EQ(shownState(), stays);
+    }
+    for (const QSignalSpy *spy : {&announced, &ended}) {
+        for (const QList<QVariant> &call : *spy)
+            EXPECT_FALSE(call.at(0).toString().contains("leak")) << call.at(0).toString().toStdString();
     }
 
     for (const WayOut &way : kWaysOut) {
