@@ -1,6 +1,7 @@
 #include "browser/webbrowser.h"
 
-#include "browser/localfileguard.h"
+#include "browser/localpage.h"
+#include "browser/localpageguard.h"
 #include "browser/untypedpage.h"
 #include "platform/error.h"
 
@@ -91,47 +92,47 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
 
     QWebEnginePage *page = view_->page();
     // A page opened from a local file shows its pictures, style sheets and
-    // frames from beside it; its scripts may not read local files (the
-    // guard), nor remote pages as if they were its own.
+    // frames from beside it; it runs no script, and whatever it asks for is
+    // held to the machine's files by the guard.
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    page->setUrlRequestInterceptor(new LocalFileGuard(this));
+    page->setUrlRequestInterceptor(new LocalPageGuard(this));
 
-    connect(page, &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
-    connect(page, &QWebEnginePage::navigationRequested, this,
-            [this](QWebEngineNavigationRequest &request) {
-                if (isLocalPageLeaving(request)) {
-                    // Refused by the engine as it stands: the same address
-                    // loads as if typed, and is reported then.
-                    request.reject();
-                    const QUrl url = request.url();
-                    QMetaObject::invokeMethod(
-                        this, [this, url] { view_->load(url); }, Qt::QueuedConnection);
-                    return;
-                }
-                // A frame that comes once the page is loaded starts no load
-                // of the page: the status line keeps its final state.
-                if (request.isMainFrame() || mainFrameLoading_)
-                    emit BeforeNavigate2(shownAddress(request.url()));
-                if (request.isMainFrame())
-                    mainFrameLoading_ = true;
-            });
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &link) {
+        pointedLink_ = link;
+        // The loading text stays until the load ends: the engine clears its
+        // text as a load starts, and the page under the mouse is going.
+        if (!mainFrameLoading_)
+            emit StatusTextChange(link);
+    });
+    connect(page, &QWebEnginePage::navigationRequested, this, &WebBrowser::judgeNavigation);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         reportCommandStates();
+        // A navigation refused below loads nothing: the page shown stays,
+        // and so does the status line.
+        if (!refused_.isEmpty() && info.url() == refused_)
+            return;
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             mainFrameLoading_ = true;
             return;
         }
         mainFrameLoading_ = false;
+        webLoadFromLocal_ = false;
+        // A load that shows no new page (a download, an error) leaves the
+        // page shown as it was: scripts only where it came from the web.
+        runScriptsFor(shownDocument());
         emit NavigateComplete2(shownAddress(info.url()));
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::reportCommandStates);
     // There is one view: a link meant for a new window opens here, as a
-    // navigation of the shown page, so that Back returns to it.
+    // navigation of the shown page, so that Back returns to it. From a local
+    // page only the link the user points at opens (not a form's answer).
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
-                if (request.isUserInitiated())
-                    view_->load(request.requestedUrl());
+                const QUrl url = request.requestedUrl();
+                if (request.isUserInitiated() &&
+                    (!isLocal(shownDocument()) || url.toString() == pointedLink_))
+                    open(url);
             });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest *download) {
@@ -153,18 +154,88 @@ WebBrowser::~WebBrowser()
     delete view_;
 }
 
-// A link (or a script) of a page opened from a local file that opens another
-// page in the whole view: the engine would refuse it under the restriction
-// above, where a standalone browser follows it.
-bool WebBrowser::isLocalPageLeaving(const QWebEngineNavigationRequest &request) const
+namespace {
+
+bool isWebPage(const QUrl &url)
 {
-    static const QStringList followed{QStringLiteral("file"), QStringLiteral("http"),
-                                      QStringLiteral("https")};
-    const auto type = request.navigationType();
-    return request.isMainFrame() && view_->url().isLocalFile() &&
-           (type == QWebEngineNavigationRequest::LinkClickedNavigation ||
-            type == QWebEngineNavigationRequest::OtherNavigation) &&
-           followed.contains(request.url().scheme());
+    return url.scheme() == QLatin1StringView("http") || url.scheme() == QLatin1StringView("https");
+}
+
+} // namespace
+
+// The page the view holds now: while another loads, the one still shown.
+QUrl WebBrowser::shownDocument() const { return view_->history()->currentItem().url(); }
+
+void WebBrowser::runScriptsFor(const QUrl &url)
+{
+    QWebEngineSettings *settings = view_->page()->settings();
+    if (settings->testAttribute(QWebEngineSettings::JavascriptEnabled) == isLocal(url))
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, !isLocal(url));
+}
+
+// Loads an address as if typed.
+void WebBrowser::open(const QUrl &url)
+{
+    runScriptsFor(url);
+    view_->load(url);
+}
+
+void WebBrowser::judgeNavigation(QWebEngineNavigationRequest &request)
+{
+    const QUrl url = request.url();
+    if (isLocal(shownDocument())) {
+        if (!request.isMainFrame() ? !isLocal(url) : !mayLeaveLocalPage(request)) {
+            refuse(request);
+            return;
+        }
+        // The engine refuses a page of the web from a local page: the link
+        // the user follows loads as if typed.
+        if (request.isMainFrame() && isWebPage(url)) {
+            if (request.navigationType() == QWebEngineNavigationRequest::LinkClickedNavigation) {
+                refuse(request);
+                QMetaObject::invokeMethod(this, [this, url] { open(url); }, Qt::QueuedConnection);
+                return;
+            }
+            webLoadFromLocal_ = true;
+        }
+    }
+    if (request.isMainFrame()) {
+        refused_.clear();
+        runScriptsFor(url);
+    }
+    // A frame that comes once the page is loaded starts no load of the
+    // page: the status line keeps its final state.
+    if (request.isMainFrame() || mainFrameLoading_)
+        emit BeforeNavigate2(shownAddress(url));
+    if (request.isMainFrame())
+        mainFrameLoading_ = true;
+}
+
+void WebBrowser::refuse(QWebEngineNavigationRequest &request)
+{
+    request.reject();
+    if (request.isMainFrame())
+        refused_ = request.url();
+}
+
+// What may take the whole view from a local page: what the user does from
+// outside it, a link the user follows, and the redirections of a load to the
+// web that the user started; nothing that the page does of its own (a
+// refresh, a form, or a script if one ran).
+bool WebBrowser::mayLeaveLocalPage(const QWebEngineNavigationRequest &request) const
+{
+    switch (request.navigationType()) {
+    case QWebEngineNavigationRequest::TypedNavigation:
+    case QWebEngineNavigationRequest::BackForwardNavigation:
+    case QWebEngineNavigationRequest::ReloadNavigation:
+        return true;
+    case QWebEngineNavigationRequest::LinkClickedNavigation:
+        return request.url().toString() == pointedLink_;
+    case QWebEngineNavigationRequest::RedirectNavigation:
+        return webLoadFromLocal_;
+    default:
+        return false;
+    }
 }
 
 void WebBrowser::Navigate(const QString &address)
@@ -175,10 +246,11 @@ void WebBrowser::Navigate(const QString &address)
     // A page saved under a name without a web extension is still a page.
     if (const std::optional<QByteArray> page = untypedHtmlPage(url)) {
         untypedPage_ = url;
+        runScriptsFor(url);
         view_->page()->setContent(*page, QStringLiteral("text/html"), url);
         return;
     }
-    view_->load(url);
+    open(url);
 }
 
 void WebBrowser::Navigate(const QString &address, const QVariant &, const QVariant &,
@@ -187,9 +259,20 @@ void WebBrowser::Navigate(const QString &address, const QVariant &, const QVaria
     Navigate(address);
 }
 
-void WebBrowser::GoBack() { view_->back(); }
+// The page to come decides whether scripts run before it shows.
+void WebBrowser::GoBack()
+{
+    if (view_->history()->canGoBack())
+        runScriptsFor(view_->history()->backItem().url());
+    view_->back();
+}
 
-void WebBrowser::GoForward() { view_->forward(); }
+void WebBrowser::GoForward()
+{
+    if (view_->history()->canGoForward())
+        runScriptsFor(view_->history()->forwardItem().url());
+    view_->forward();
+}
 
 // A load stopped before the engine started it reports nothing: the status
 // line then shows the page that stays.

@@ -45,6 +45,7 @@ public:
 
     // Starts loading an address: a web address, a host name or the full path
     // of a local file (an HTML page shows as a page whatever its file name).
+    // Local pages run no script; pages from the web do.
     // Throws Error when the text names no address (empty).
     void Navigate(const QString &address);
     // Empty values leave the engine's defaults; the program passes no others.
@@ -76,13 +77,19 @@ public:
     QWidget *view() const;
 
 signals:
+    // The link under the mouse, or nothing; not while a page loads.
     void StatusTextChange(const QString &text);
     void BeforeNavigate2(const QString &address);
     void NavigateComplete2(const QString &address);
     void CommandStateChange(int command, bool enable);
 
 private:
-    bool isLocalPageLeaving(const QWebEngineNavigationRequest &request) const;
+    void judgeNavigation(QWebEngineNavigationRequest &request);
+    void refuse(QWebEngineNavigationRequest &request);
+    bool mayLeaveLocalPage(const QWebEngineNavigationRequest &request) const;
+    QUrl shownDocument() const;
+    void open(const QUrl &url);
+    void runScriptsFor(const QUrl &url);
     void reportCommandStates();
     void print(int option);
     void saveAs();
@@ -94,6 +101,9 @@ private:
     std::unique_ptr<QPrinter> printing_; // the printer of a print under way
     bool printingToPdf_ = false;         // the engine is writing a PDF file
     bool mainFrameLoading_ = false;      // a page load was announced and has not ended
+    bool webLoadFromLocal_ = false;      // a local page is being left for the web
+    QString pointedLink_;                // the link under the pointer or the focus
+    QUrl refused_;                       // the last page load refused
     QUrl untypedPage_;                   // the file last shown from its bytes
     FileDialogRequest saveRequest_;
 };

@@ -1,11 +1,13 @@
 #include "browser/webbrowser.h"
 #include "support/browserwait.h"
+#include "support/loopbackserver.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
@@ -25,6 +27,7 @@
 
 using namespace lantrove;
 using lantrove::testing::kLoadTimeoutMs;
+using lantrove::testing::LoopbackServer;
 
 namespace {
 
@@ -40,34 +43,6 @@ int countOf(const QSignalSpy &spy, const QString &address)
         found += call.at(0).toString() == address;
     return found;
 }
-
-// A one-page web server on the loopback interface.
-class LoopbackPage {
-public:
-    explicit LoopbackPage(const QByteArray &html)
-    {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, html] {
-            while (QTcpSocket *socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                 [socket, html, request = QByteArray()]() mutable {
-                                     request += socket->readAll();
-                                     if (!request.contains("\r\n\r\n"))
-                                         return;
-                                     socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
-                                                   "Connection: close\r\n\r\n" +
-                                                   html);
-                                     socket->disconnectFromHost();
-                                 });
-            }
-        });
-    }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
-
-private:
-    QTcpServer server_;
-};
 
 // The window with the browser page at hand; its program folder also holds
 // the pages.
@@ -116,6 +91,15 @@ protected:
             addressBox()->setEditText(text);
             click("BtnValider");
         });
+    }
+
+    // A page from the web: its address is the one loaded.
+    bool validateWeb(const QString &address)
+    {
+        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+        addressBox()->setEditText(address);
+        click("BtnValider");
+        return QTest::qWaitFor([&] { return countOf(loaded, address) > 0; }, kLoadTimeoutMs);
     }
 
     // The mouse on the page, where the engine sees it.
@@ -324,23 +308,25 @@ TEST_F(BrowserPage, OpenFileThatCannotBeNavigatedShowsTheErrorBox)
 
 TEST_F(BrowserPage, CaptureAppendsEveryLinkInDocumentOrder)
 {
-    const QString page = writePage(
-        "liens.html",
-        "<script>Array.from = function () { return ['falsifié']; };</script>"
-        "<a href='un.html'>1</a> <a>sans cible</a>"
-        "<a href='http://example.invalid/deux'>2</a>"
-        "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
-        "<a href='un.html'>1 encore</a>"
-        "<a href='http://москва.example/Ω'>cyrillique</a>");
+    // From the web, where the page's own script runs and cannot tamper.
+    LoopbackServer server;
+    server.serve("/liens",
+                 "<meta charset='utf-8'>"
+                 "<script>Array.from = function () { return ['falsifié']; };</script>"
+                 "<a href='un.html'>1</a> <a>sans cible</a>"
+                 "<a href='http://example.invalid/deux'>2</a>"
+                 "<map name='m'><area href='trois.html' shape='rect' coords='0,0,5,5'></map>"
+                 "<a href='un.html'>1 encore</a>"
+                 "<a href='http://москва.example/Ω'>cyrillique</a>");
     const QString none = writePage("vide.html", "<p>aucun lien</p>");
     captureList()->addresses().add("déjà là");
     enterBrowserPage();
-    ASSERT_TRUE(validate(page));
+    ASSERT_TRUE(validateWeb(server.url("/liens")));
 
-    const QString one = urlOf(folder.path("un.html"));
+    const QString one = server.url("/un.html");
     // As the files can keep it: the host in IDNA form, the rest percent-encoded.
-    const QStringList links{one, "http://example.invalid/deux", urlOf(folder.path("trois.html")),
-                            one, "http://xn--80adxhks.example/%CE%A9"};
+    const QStringList links{one, "http://example.invalid/deux", server.url("/trois.html"), one,
+                            "http://xn--80adxhks.example/%CE%A9"};
     dialogs.confirmAnswers = {true, false, true};
     click("BtnCaptadresses");
     EXPECT_EQ(capturedAddresses(), QStringList{"déjà là"} + links);
@@ -422,34 +408,33 @@ TEST_F(BrowserPage, PrintAndSaveGoThroughOurDialogs)
     EXPECT_EQ(status(), shown);
 }
 
-TEST_F(BrowserPage, LocalPageCannotReadLocalFilesButItsLinksOpen)
+// From a local page the user's clicks on links leave, to a page of the
+// machine or of the web; its forms, sent here or to a new window, reach
+// nothing, and the page stays.
+TEST_F(BrowserPage, LocalPageLinksOpenButItsFormsReachNothing)
 {
-    LoopbackPage remote("<title>distante</title>");
+    LoopbackServer server;
+    server.serve("/", "<title>distante</title>");
     const QString other = writePage("autre.html", "<title>autre</title>");
-    folder.write("secret.txt", "confidentiel");
-    // The page reports what its script could read as the target of a link.
     const QString page = writePage(
-        "curieuse.html",
-        "<body style='margin:0'>"
+        "formulaires.html",
+        "<title>formulaires</title><body style='margin:0'>"
         "<a href='autre.html' style='display:block;height:100px'>locale</a>"
-        "<a href='" + remote.url().toUtf8() + "' style='display:block;height:100px'>distante</a>"
-        "<script>var a = document.createElement('a');"
-        "try { var x = new XMLHttpRequest(); x.open('GET', 'secret.txt', false); x.send();"
-        "  a.href = 'r:lu-' + x.responseText; } catch (e) { a.href = 'r:refuse'; }"
-        "document.body.appendChild(a);</script></body>");
+        "<a href='" + server.url().toUtf8() + "' style='display:block;height:100px'>distante</a>"
+        "<form action='" + server.url("/formulaire").toUtf8() + "'><input name='q' value='ici'>"
+        "<button style='display:block;width:200px;height:100px'>envoyer</button></form>"
+        "<form action='" + server.url("/fenetre").toUtf8() + "' target='_blank'>"
+        "<input name='q' value='ailleurs'>"
+        "<button style='display:block;width:200px;height:100px'>nouvelle</button></form></body>");
     enterBrowserPage();
-    ASSERT_TRUE(validate(page));
-    dialogs.confirmAnswers = {true};
-    click("BtnCaptadresses");
-    EXPECT_EQ(capturedAddresses(), (QStringList{urlOf(other), remote.url(), "r:refuse"}));
+    auto *view = static_cast<QWebEngineView *>(window->webBrowser().view());
 
     struct Link {
         QPoint where;
         QString target;
         const char *title;
     };
-    const Link links[] = {{{20, 50}, urlOf(other), "autre"}, {{20, 150}, remote.url(), "distante"}};
-    auto *view = static_cast<QWebEngineView *>(window->webBrowser().view());
+    const Link links[] = {{{20, 50}, urlOf(other), "autre"}, {{20, 150}, server.url(), "distante"}};
     for (const Link &link : links) {
         ASSERT_TRUE(validate(page));
         ASSERT_TRUE(pointAt(link.where, link.target)) << link.title;
@@ -457,47 +442,66 @@ TEST_F(BrowserPage, LocalPageCannotReadLocalFilesButItsLinksOpen)
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == link.title; }, kLoadTimeoutMs))
             << link.title;
     }
+
+    ASSERT_TRUE(validate(page));
+    const auto formButton = [&](int index) {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   QStringLiteral("(function () { var r = document.querySelectorAll('button')[%1]"
+                                  ".getBoundingClientRect(); return Math.round(r.left + 20) + ',' +"
+                                  " Math.round(r.top + 20); })()").arg(index))
+            .value_or(QString());
+    };
+    for (int index : {0, 1}) {
+        const QStringList at = formButton(index).split(',');
+        ASSERT_EQ(at.size(), 2) << index;
+        const QPoint where(at[0].toInt(), at[1].toInt());
+        mouse(QEvent::MouseMove, where, Qt::NoButton);
+        clickAt(where);
+    }
+    // The click on a link above was heard at once: these would be too.
+    QTest::qWait(1000);
+    EXPECT_EQ(view->title(), "formulaires");
+    EXPECT_TRUE(server.requestsWith("formulaire").isEmpty());
+    EXPECT_TRUE(server.requestsWith("fenetre").isEmpty());
 }
 
 // A page saved with its files, opened again: its picture, style sheet and
-// frame come from beside it, while its scripts read no local file, not even
-// through a frame.
-TEST_F(BrowserPage, LocalPageShowsItsFilesButItsScriptsReadNone)
+// frame come from beside it; a frame shows no other kind of file, and none
+// of its scripts runs.
+TEST_F(BrowserPage, LocalPageShowsItsFilesButRunsNoScript)
 {
     QImage picture(7, 5, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.path("image.png")));
     folder.write("style.css", "body { background-color: rgb(1, 2, 3); }");
-    folder.write("cadre.html", "<script>parent.postMessage('cadre', '*');</script>");
+    folder.write("cadre.html", "<head><script>document.documentElement.dataset.ran = 'oui';</script>"
+                               "</head><body><p>cadre</p></body>");
     folder.write("secret.txt", "confidentiel");
     const QString page = writePage(
         "enregistree.html",
         "<link rel='stylesheet' href='style.css'><img id='i' src='image.png'>"
         "<iframe id='f' src='cadre.html'></iframe><iframe id='s' src='secret.txt'></iframe>"
-        "<script>window.reads = [];"
-        "addEventListener('message', function (m) { reads.push('frame:' + m.data); });"
-        "var x = new XMLHttpRequest(); x.open('GET', 'secret.txt');"
-        "x.onload = function () { reads.push('xhr:' + x.responseText); };"
-        "x.onerror = function () { reads.push('xhr:refuse'); }; x.send();"
-        "fetch('secret.txt').then(function (r) { return r.text(); })"
-        "  .then(function (t) { reads.push('fetch:' + t); },"
-        "        function () { reads.push('fetch:refuse'); });</script>");
+        "<script>document.body.dataset.ran = 'oui';</script>");
     enterBrowserPage();
     ASSERT_TRUE(validate(page));
 
-    const auto shown = [this](const QString &script) {
-        return lantrove::testing::pageAnswer(window->webBrowser(), script).value_or(QString());
+    const auto shown = [this] {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   "(function () { function text(id) { try {"
+                   "   var page = document.getElementById(id).contentDocument;"
+                   "   return page.body.textContent + (page.documentElement.dataset.ran || ''); }"
+                   " catch (e) { return 'refuse'; } }"
+                   " return [document.getElementById('i').naturalWidth,"
+                   "  getComputedStyle(document.body).backgroundColor, text('f'),"
+                   "  /confidentiel/.test(text('s')) ? 'lu' : 'non lu',"
+                   "  document.body.dataset.ran || 'aucun script'].join('|'); })()")
+            .value_or(QString());
     };
-    const QString state = QStringLiteral(
-        "[document.getElementById('i').naturalWidth,"
-        " getComputedStyle(document.body).backgroundColor,"
-        " (function () { try { return document.getElementById('s').contentDocument.body.textContent; }"
-        "   catch (e) { return 'refuse'; } })(),"
-        " window.reads.sort().join(' ')].join('|')");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return shown(state).endsWith("fetch:refuse frame:cadre xhr:refuse"); }, kLoadTimeoutMs))
-        << shown(state).toStdString();
-    EXPECT_EQ(shown(state), "7|rgb(1, 2, 3)|refuse|fetch:refuse frame:cadre xhr:refuse");
+    const QString expected = "7|rgb(1, 2, 3)|cadre|non lu|aucun script";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == expected; }, kLoadTimeoutMs))
+        << shown().toStdString();
 }
 
 // A link meant for a new window opens here, and Back returns.
@@ -524,16 +528,19 @@ TEST_F(BrowserPage, StatusLineEndsWhenTheMainFrameEnds)
     QTcpServer silent; // takes the request and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const QString slow = QStringLiteral("http://127.0.0.1:%1/lente").arg(silent.serverPort());
-    writePage("cadre.html", "<p>cadre</p>");
-    const QString page = writePage(
-        "cadres.html", "<p>page</p><script>setTimeout(function () {"
-                       " var f = document.createElement('iframe'); f.src = 'cadre.html';"
-                       " document.body.appendChild(f); }, 300);</script>");
+    LoopbackServer server;
+    server.serve("/cadre", "<p>cadre</p>");
+    server.serve("/cadres", "<p>page</p><script>setTimeout(function () {"
+                            " var f = document.createElement('iframe'); f.src = '/cadre';"
+                            " document.body.appendChild(f); }, 300);</script>");
+    const QString page = server.url("/cadres");
     enterBrowserPage();
 
-    ASSERT_TRUE(validate(page));
-    QTest::qWait(1500);
-    EXPECT_EQ(status(), urlOf(page) + kLoaded);
+    ASSERT_TRUE(validateWeb(page));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requestsWith("GET /cadre ").isEmpty(); },
+                                kLoadTimeoutMs));
+    QTest::qWait(300);
+    EXPECT_EQ(status(), page + kLoaded);
 
     addressBox()->setEditText(slow);
     click("BtnValider");
@@ -544,16 +551,48 @@ TEST_F(BrowserPage, StatusLineEndsWhenTheMainFrameEnds)
     EXPECT_TRUE(status().endsWith(kLoaded)) << status().toStdString();
 }
 
+// From the moment a load starts until it ends, the status line says so,
+// wherever the mouse goes over the page still shown.
+TEST_F(BrowserPage, StatusLineShowsTheLoadingThroughout)
+{
+    LoopbackServer server;
+    const QString first = writePage(
+        "premiere.html", "<body style='margin:0'><a href='premiere.html' "
+                         "style='display:block;height:100px'>lien</a></body>");
+    const QString slow = server.url(LoopbackServer::kSlowPath);
+    enterBrowserPage();
+    ASSERT_TRUE(validate(first));
+
+    addressBox()->setEditText(slow);
+    click("BtnValider");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsWith(LoopbackServer::kSlowPath).isEmpty(); },
+                                kLoadTimeoutMs));
+    QStringList seen;
+    QElapsedTimer sampling;
+    sampling.start();
+    for (int sample = 0; sampling.elapsed() < 2000; ++sample) {
+        mouse(QEvent::MouseMove, QPoint(20 + sample % 2, sample % 4 < 2 ? 50 : 250), Qt::NoButton);
+        QTest::qWait(20);
+        if (!seen.contains(status()))
+            seen << status();
+    }
+    EXPECT_EQ(seen, QStringList{slow + kLoading});
+
+    server.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == slow + kLoaded; }, kLoadTimeoutMs))
+        << status().toStdString();
+}
+
 // Closing the window while the engine is still to give the links: the
 // window closes once they are in the capture list, and they reach its file.
 TEST_F(BrowserPage, CloseDuringTheWaitForLinksClosesAfterIt)
 {
-    const QString page = writePage(
-        "occupee.html", "<a href='http://un/'>1</a><a href='http://deux/'>2</a><script>"
-                        "setTimeout(function () { var t = Date.now();"
-                        " while (Date.now() - t < 3000) {} }, 500);</script>");
+    LoopbackServer server;
+    server.serve("/occupee", "<a href='http://un/'>1</a><a href='http://deux/'>2</a><script>"
+                             "setTimeout(function () { var t = Date.now();"
+                             " while (Date.now() - t < 3000) {} }, 500);</script>");
     enterBrowserPage();
-    ASSERT_TRUE(validate(page));
+    ASSERT_TRUE(validateWeb(server.url("/occupee")));
     QTest::qWait(700); // the page's script now holds the engine
     dialogs.confirmAnswers = {true};
     QTimer::singleShot(500, window.get(), &QWidget::close);

@@ -1,10 +1,15 @@
 #include "browser/webbrowser.h"
 #include "support/browserwait.h"
+#include "support/loopbackserver.h"
 #include "support/windowfixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -12,14 +17,16 @@
 
 using namespace lantrove;
 using lantrove::testing::kLoadTimeoutMs;
+using lantrove::testing::LoopbackServer;
 
 namespace {
 
-// Each one, written raw into the page, runs a script as the page loads.
+// Each one, written raw into a page from the web, runs a script as the page
+// loads, which renames the page "1".
 const QStringList kHostileAddresses{
-    QStringLiteral("\"><script>window.hits=(window.hits||0)+1</script>"),
-    QStringLiteral("\"><img src=nothing onerror=\"window.hits=(window.hits||0)+1\">"),
-    QStringLiteral("x'><svg onload='window.hits=(window.hits||0)+1'></svg>"),
+    QStringLiteral("\"><script>document.title=1</script>"),
+    QStringLiteral("\"><img src=nothing onerror=\"document.title=1\">"),
+    QStringLiteral("x'><svg onload='document.title=1'></svg>"),
     QStringLiteral("http://x/?a=1&amp;b=<2>"),
 };
 
@@ -37,6 +44,13 @@ protected:
         window->show();
     }
 
+    bool loadsFromTheWeb(const QString &address)
+    {
+        QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+        window->webBrowser().Navigate(address);
+        return QTest::qWaitFor([&] { return loaded.contains(QList<QVariant>{address}); }, kLoadTimeoutMs);
+    }
+
     template <typename Action>
     bool loads(const QString &path, Action action)
     {
@@ -47,7 +61,7 @@ protected:
     {
         const std::optional<QString> reply = lantrove::testing::pageAnswer(
             window->webBrowser(),
-            QStringLiteral("JSON.stringify({hits: window.hits || 0,"
+            QStringLiteral("JSON.stringify({hits: document.title === '1' ? 1 : 0,"
                            " links: Array.from(document.links, a => [a.getAttribute('href'),"
                            " a.textContent])})"));
         if (!reply)
@@ -67,16 +81,18 @@ protected:
 
 TEST_F(ExportedPage, HostileAddressesRunNoScriptAndLinkToThemselves)
 {
-    // The same addresses inserted raw do run: the page would catch a fault.
-    const QString raw = folder.path("raw.html");
+    // The same addresses inserted raw in a page from the web do run: the
+    // page would catch a fault.
     QByteArray rawPage;
     for (const QString &address : kHostileAddresses)
         rawPage += "<p><a href=\"" + address.toUtf8() + "\">" + address.toUtf8() + "</a></p>\r\n";
-    folder.write("raw.html", rawPage);
-    ASSERT_TRUE(loads(raw, [&] { window->webBrowser().Navigate(raw); }));
-    const std::optional<PageState> rawState = shownPage();
-    ASSERT_TRUE(rawState);
-    EXPECT_TRUE(rawState->scriptRan);
+    LoopbackServer server;
+    server.serve("/raw", rawPage);
+    ASSERT_TRUE(loadsFromTheWeb(server.url("/raw")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::optional<PageState> rawState = shownPage();
+        return rawState && rawState->scriptRan;
+    }));
 
     captureList()->addresses().assign(kHostileAddresses);
     control<QToolButton>("BtnConvertHtml")->click();
@@ -109,4 +125,36 @@ TEST_F(ExportedPage, ScriptAddressesAreTextWithNothingToFollow)
     EXPECT_EQ(state->targets, (QStringList{"http://avant/", "http://apres/",
                                            "https://www.lantrove.example"}));
     EXPECT_TRUE(folder.read("page.html").contains("<p> JavaScript:window.hits=1</p>\r\n"));
+}
+
+// The page's title and the names of the personal categories are the user's
+// own markup, written as they stand: it shows, but runs nothing.
+TEST_F(ExportedPage, UsersMarkupShowsButRunsNothing)
+{
+    control<QRadioButton>("ConvFavoris")->click();
+    control<QLineEdit>("Edit1")->setText("<i>Mes</i> liens<img src=nothing onerror=document.title=1>");
+    window->categoryButton(9)->setText("<i>Recettes</i><svg onload=document.title=1></svg>");
+    control<QToolButton>("BtnConvertHtml")->click();
+    const QString saved = folder.path("favoris.html");
+    dialogs.fileAnswers.push_back(saved);
+    ASSERT_TRUE(loads(saved, [&] { control<QAbstractButton>("BtnEnregHtml")->click(); }));
+
+    const auto shown = [this] {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   "[Array.from(document.querySelectorAll('u i'), i => i.textContent).join(),"
+                   " document.title].join('|')")
+            .value_or(QString());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown().startsWith("Mes,Recettes|"); }, kLoadTimeoutMs))
+        << shown().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(shown(), "Mes,Recettes|Mes Adresses Favorites");
+
+    // The same file from the web would run it.
+    LoopbackServer server;
+    server.serve("/favoris", folder.read("favoris.html"));
+    ASSERT_TRUE(loadsFromTheWeb(server.url("/favoris")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "Mes,Recettes|1"; }, kLoadTimeoutMs))
+        << shown().toStdString();
 }

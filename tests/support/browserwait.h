@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <optional>
@@ -31,12 +32,14 @@ bool loads(WebBrowser &browser, const QString &path, Action action)
 }
 
 // What a script of ours finds in the shown page, as text; nothing when the
-// engine gives no answer in time.
+// engine gives no answer in time. It runs apart from the page's own scripts,
+// and runs in local pages too: it sees their document, not their variables.
 inline std::optional<QString> pageAnswer(WebBrowser &browser, const QString &script)
 {
     auto *view = qobject_cast<QWebEngineView *>(browser.view());
     std::optional<QString> reply;
-    view->page()->runJavaScript(script, [&](const QVariant &result) { reply = result.toString(); });
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                [&](const QVariant &result) { reply = result.toString(); });
     (void)QTest::qWaitFor([&] { return reply.has_value(); }, kLoadTimeoutMs);
     return reply;
 }

@@ -1,4 +1,6 @@
-#include "browser/localfileguard.h"
+#include "browser/localpageguard.h"
+
+#include "browser/localpage.h"
 
 #include <QMimeDatabase>
 #include <QUrl>
@@ -40,14 +42,20 @@ bool mayBeFramed(const QUrl &url)
 
 } // namespace
 
-void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
+void LocalPageGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!info.requestUrl().isLocalFile())
+    const QUrl url = info.requestUrl();
+    if (!url.isLocalFile()) {
+        // The engine names as first party the page shown, which may already
+        // be the next one: the page that asks is the initiator.
+        if (!isLocal(url) && (isLocal(info.firstPartyUrl()) || isLocal(info.initiator())))
+            info.block(true);
         return;
+    }
     const auto type = info.resourceType();
     const bool shown = std::find(kShownResources.begin(), kShownResources.end(), type) !=
                        kShownResources.end();
-    if (!shown || (type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame && !mayBeFramed(info.requestUrl())))
+    if (!shown || (type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame && !mayBeFramed(url)))
         info.block(true);
 }
 
