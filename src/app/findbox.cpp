@@ -161,7 +161,11 @@ void FindBox::goToCurrent()
     const QModelIndex current = view_->currentIndex();
     if (!current.isValid())
         return;
-    go_(matches_->places()[std::size_t(current.row())]);
+    // The box steps aside so that the address shows; Ctrl+F brings it back
+    // with its text.
+    const AddressPlace place = matches_->places()[std::size_t(current.row())];
+    accept();
+    go_(place);
 }
 
 // Up and down in the text move among the matches; Enter goes to the one

@@ -17,7 +17,7 @@ class FindMatches;
 
 // The small find box: as the user types, the addresses of every list that
 // hold the text, each with its list's caption. Enter or a double-click goes
-// to the match; Escape closes the box.
+// to the match and closes the box; Escape closes it.
 class FindBox : public QDialog {
     Q_OBJECT
 

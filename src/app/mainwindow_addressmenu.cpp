@@ -106,6 +106,8 @@ void TForm1::AllerA(AddressPlace place)
         return;
     list->setItemIndex(place.index);
     list->scrollTo(list->model()->index(place.index, 0), QAbstractItemView::PositionAtCenter);
+    activateWindow();
+    list->setFocus();
 }
 
 // The user's own browser, through the desktop; only addresses that open a

@@ -88,14 +88,20 @@ TEST_F(FindBoxTest, EnterAndDoubleClickGoToTheMatchAndEscapeCloses)
     EXPECT_EQ(control<QTabWidget>("PageControl2")->currentWidget(), window->categoryPage(kStartCategory));
     EXPECT_EQ(delphi->itemIndex(), 300);
     EXPECT_TRUE(delphi->viewport()->rect().contains(delphi->visualRect(delphi->model()->index(300, 0))));
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_TRUE(delphi->hasFocus());
 
-    // Down picks the next match; Enter goes to it, on the capture page.
+    // Ctrl+F again: the text is kept, selected. Down picks the next match;
+    // Enter goes to it, on the capture page.
+    openWithKeys(delphi);
+    EXPECT_EQ(text()->selectedText(), QStringLiteral("delphi.example/cafe"));
     type(QStringLiteral("cafe"));
     QTest::keyClick(text(), Qt::Key_Down);
     QTest::keyClick(text(), Qt::Key_Down);
     QTest::keyClick(text(), Qt::Key_Return);
     EXPECT_EQ(pages()->currentWidget(), control("TabSheet1"));
     EXPECT_EQ(captureList()->itemIndex(), 1);
+    openWithKeys(captureList());
 
     // A double-click on the first match shows its category.
     // As the platform sends it: a click, then the second press as a double-click.
@@ -109,6 +115,8 @@ TEST_F(FindBoxTest, EnterAndDoubleClickGoToTheMatchAndEscapeCloses)
     EXPECT_EQ(control<QTabWidget>("PageControl2")->currentWidget(), window->categoryPage(0));
     EXPECT_EQ(window->categoryList(0)->itemIndex(), 0);
 
+    EXPECT_FALSE(box()->isVisible());
+    openWithKeys(window->categoryList(0));
     QTest::keyClick(text(), Qt::Key_Escape);
     EXPECT_FALSE(box()->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
