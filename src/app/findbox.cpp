@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace lantrove {
@@ -67,7 +67,7 @@ private:
 FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> caption,
                  std::function<void(AddressPlace)> go, QWidget *parent)
     : QDialog(parent), lists_(std::move(lists)), go_(std::move(go)),
-      text_(new QLineEdit(this)), view_(new QTreeView(this)), count_(new QLabel(this))
+      text_(new QLineEdit(this)), view_(new QTableView(this)), count_(new QLabel(this))
 {
     setObjectName(QStringLiteral("FindBox"));
     setWindowTitle(QStringLiteral("Rechercher une adresse"));
@@ -79,16 +79,24 @@ FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> captio
     text_->setClearButtonEnabled(true);
     view_->setObjectName(QStringLiteral("FindMatches"));
     count_->setObjectName(QStringLiteral("FindCount"));
+    // Its text changes at each keystroke: the box keeps its layout.
+    count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     matches_ = new FindMatches(lists_, std::move(caption), this);
     view_->setModel(matches_);
-    view_->setRootIsDecorated(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
+    // A table lays out only the rows it shows: a hundred thousand matches
+    // cost no more to show than ten.
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->header()->setStretchLastSection(true);
-    view_->header()->resizeSection(0, 120);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->resizeSection(0, 120);
 
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("&Rechercher dans toutes les rubriques et la liste de capture :"), this);

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTreeView;
+class QTableView;
 
 namespace lantrove {
 
@@ -47,7 +47,7 @@ private:
     AddressSearch search_;
     bool indexed_ = false; // a list changed since the index was made
     QLineEdit *text_;
-    QTreeView *view_;
+    QTableView *view_;
     QLabel *count_;
     FindMatches *matches_;
 };

@@ -1,6 +1,8 @@
 #include "model/addresssearch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace lantrove {
 
@@ -11,21 +13,10 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Line feeds separate the keys: inside a key they become blanks.
-void appendKey(QString &keys, QStringView text)
+// The key of a text that is not all ASCII: decomposed, its accents dropped,
+// case folded. Line feeds, which separate the keys, become blanks.
+QString foldedKey(QStringView text)
 {
-    if (isAscii(text)) {
-        const qsizetype start = keys.size();
-        keys.append(text);
-        for (qsizetype i = start; i < keys.size(); ++i) {
-            const char16_t c = keys[i].unicode();
-            if (c >= u'A' && c <= u'Z')
-                keys[i] = QChar(c + 32);
-            else if (c == u'\n')
-                keys[i] = u' ';
-        }
-        return;
-    }
     QString stripped;
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
     stripped.reserve(decomposed.size());
@@ -34,16 +25,43 @@ void appendKey(QString &keys, QStringView text)
             continue;
         stripped.append(c == u'\n' ? QChar(u' ') : c);
     }
-    keys.append(stripped.toCaseFolded());
+    return stripped.toCaseFolded();
+}
+
+// Appends a text's key in UTF-8, whose matches of a UTF-8 needle fall on
+// whole characters: the search runs over bytes, at the speed of memchr.
+void appendKey(QByteArray &keys, QStringView text)
+{
+    if (!isAscii(text)) {
+        keys.append(foldedKey(text).toUtf8());
+        return;
+    }
+    const qsizetype start = keys.size();
+    keys.resize(start + text.size());
+    char *out = keys.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *out++ = char(u >= u'A' && u <= u'Z' ? u + 32 : u == u'\n' ? u' ' : u);
+    }
+}
+
+// The first place of a needle of two bytes or more in [from, end), or null.
+const char *findBytes(const char *from, const char *end, const QByteArray &needle)
+{
+#ifdef __GLIBC__
+    return static_cast<const char *>(
+        memmem(from, std::size_t(end - from), needle.constData(), std::size_t(needle.size())));
+#else
+    const char *hit = std::search(from, end, std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+    return hit == end ? nullptr : hit;
+#endif
 }
 
 } // namespace
 
 QString searchKey(QStringView text)
 {
-    QString key;
-    appendKey(key, text);
-    return key;
+    return isAscii(text) ? text.toString().toLower().replace(u'\n', u' ') : foldedKey(text);
 }
 
 void AddressSearch::index(const std::vector<List> &lists)
@@ -66,7 +84,7 @@ void AddressSearch::index(const std::vector<List> &lists)
             starts_.push_back(keys_.size());
             places_.push_back({list.source, i});
             appendKey(keys_, (*list.addresses)[i]);
-            keys_.append(u'\n');
+            keys_.append('\n');
         }
     }
 }
@@ -74,19 +92,28 @@ void AddressSearch::index(const std::vector<List> &lists)
 std::vector<AddressPlace> AddressSearch::find(QStringView typed) const
 {
     std::vector<AddressPlace> found;
-    const QString needle = searchKey(typed.trimmed());
+    const QByteArray needle = searchKey(typed.trimmed()).toUtf8();
     if (needle.isEmpty())
         return found;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = keys_.indexOf(needle, from);
-        if (at < 0)
+    const char *const begin = keys_.constData();
+    const char *const end = begin + keys_.size();
+    const char *from = begin;
+    std::size_t next = 0; // matches come in order: the next key is at or after this one
+    while (from < end) {
+        const char *hit = needle.size() == 1
+                              ? static_cast<const char *>(std::memchr(from, needle[0], std::size_t(end - from)))
+                              : findBytes(from, end, needle);
+        if (!hit)
             break;
-        // The key that holds the match; the search goes on after it.
-        const auto key = std::upper_bound(starts_.begin(), starts_.end(), at) - 1;
-        const std::size_t i = std::size_t(key - starts_.begin());
+        const qsizetype at = hit - begin;
+        // The key that holds the match, walked to: short needles match nearly
+        // every key, long ones few, and either way the walk is one pass.
+        std::size_t i = next;
+        while (i + 1 < starts_.size() && starts_[i + 1] <= at)
+            ++i;
         found.push_back(places_[i]);
-        from = i + 1 < starts_.size() ? starts_[i + 1] : keys_.size();
+        next = i + 1;
+        from = next < starts_.size() ? begin + starts_[next] : end;
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,9 +36,9 @@ public:
     std::vector<AddressPlace> find(QStringView typed) const;
 
 private:
-    // All keys one after the other, each followed by a line feed, which no
-    // key holds; starts_[i] is where the i-th key begins.
-    QString keys_;
+    // All keys one after the other in UTF-8, each followed by a line feed,
+    // which no key holds; starts_[i] is where the i-th key begins.
+    QByteArray keys_;
     std::vector<qsizetype> starts_;
     std::vector<AddressPlace> places_;
 };

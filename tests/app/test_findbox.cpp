@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace lantrove;
 
@@ -25,7 +25,7 @@ protected:
 
     QWidget *box() const { return window->findChild<QWidget *>(QStringLiteral("FindBox")); }
     QLineEdit *text() const { return box()->findChild<QLineEdit *>(QStringLiteral("FindText")); }
-    QTreeView *matches() const { return box()->findChild<QTreeView *>(QStringLiteral("FindMatches")); }
+    QTableView *matches() const { return box()->findChild<QTableView *>(QStringLiteral("FindMatches")); }
     QString count() const { return box()->findChild<QLabel *>(QStringLiteral("FindCount"))->text(); }
     QStringList shown() const
     {
