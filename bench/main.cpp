@@ -52,6 +52,7 @@ constexpr Figure kFigures[] = {
     {"sorted_insertion", "sorted list: insert one address"},
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},
+    {"find_keystroke", "find box: one keystroke, all lists"},
 };
 
 // A bound on one figure at one size: a time, a rate or a memory size.
@@ -98,6 +99,7 @@ std::map<std::string, Target> targets()
     t["page_build_and_write/n:100000"] = under(0.2);
     t["page_convert_and_save_in_window/n:100000"] = under(0.2);
     t["capture_links/links:10000"] = under(0.5);
+    t["find_keystroke/n:100000"] = under(0.016);
     Target startup = under(0.5);
     t["startup_fresh_process/n:100000"] = {
         "< 0.5 s, < 120 MB, no engine", [startup](const auto &run) {
@@ -251,6 +253,7 @@ int main(int argc, char **argv)
     registerListBenchmarks();
     registerExportBenchmarks();
     registerCaptureBenchmarks();
+    registerSearchBenchmarks();
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();

@@ -6,7 +6,7 @@ find_program(LANTROVE_CLANGXX NAMES clang++ clang++-14 REQUIRED)
 
 set(FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
 set(FUZZ_TARGETS favorites settings capturelist extraireurl endpointreply endpointanswer
-                 chromiumsession mozlz4 firefoxsession outsidedrop)
+                 chromiumsession mozlz4 firefoxsession outsidedrop bookmarkfile chromiumbookmarks)
 ExternalProject_Add(fuzz_targets
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
   BINARY_DIR ${FUZZ_BINARY_DIR}

@@ -43,6 +43,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     wireLayoutAndHelp();
     wireCapturePage();
     wireBrowserPage();
+    wireAddressMenus();
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 #include "app/keyboardbuttons.h"
 #include "capture/externalbrowser.h"
 #include "export/htmlpage.h"
+#include "model/addresssearch.h"
 #include "model/categorytable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -30,6 +31,7 @@ class TForm1;
 namespace lantrove {
 
 class AddressListView;
+class FindBox;
 class WebBrowser;
 
 // The main window and composition root: it owns every control, runs the
@@ -95,6 +97,21 @@ public:
     void Trieradresses();
     void editperso1KeyPress(QChar key);
     void editperso2KeyPress(QChar key);
+
+    // The menu of an address in the capture list or the shown category
+    // (mainwindow_addressmenu.cpp).
+    void OuvrirDansNavigateur(const QString &address);
+    void AfficherDansLantrove(const QString &address);
+    void CopierAdresse(const QString &address);
+    // The find box (Ctrl+F on any page), and going to one of its matches:
+    // its list shown, the address selected and scrolled into view.
+    void Rechercher();
+    void AllerA(AddressPlace place);
+    // Bookmarks in and out (mainwindow_bookmarks.cpp): a browser's bookmark
+    // file or profile into a category, all ten categories into a bookmark
+    // file that browsers import.
+    void ImporterFavoris(int row);
+    void ExporterPourNavigateur();
 
     // Layouts and help (mainwindow_layout.cpp).
     void BtnTailleFicheClick();
@@ -171,6 +188,7 @@ private:
     void showNormalWindow();
     void wireCapturePage();
     void wireBrowserPage();
+    void wireAddressMenus();
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
     void captureAnswered(const QString &reply, ReadProblem problem);
@@ -198,6 +216,9 @@ private:
     std::array<CategoryControls, kCategoryCount> categories_;
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
     QString greenBoxText_; // the green box's whole text
+    FindBox *findBox_ = nullptr; // made on first use
+    FileDialogRequest importDialog_; // keep the last chosen file and filter
+    FileDialogRequest exportDialog_;
     bool centred_ = false;
     std::optional<QRect> normalGeometry_; // where the normal layout stood
     bool maximisedByHand_ = false;

@@ -51,6 +51,14 @@ public:
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     // The print dialog, which sets up the printer; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer) = 0;
+    // A choice among items, the first one preselected: the index chosen,
+    // or nothing when cancelled (the default: nobody to ask).
+    virtual std::optional<int> chooseItem(const QString &title, const QString &label,
+                                          const QStringList &items)
+    {
+        (void)title, (void)label, (void)items;
+        return std::nullopt;
+    }
 };
 
 } // namespace lantrove

@@ -21,6 +21,8 @@ public:
     std::optional<QString> saveFile(FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     bool choosePrinter(QPrinter &printer) override;
+    std::optional<int> chooseItem(const QString &title, const QString &label,
+                                  const QStringList &items) override;
 
 private:
     QString title_;

@@ -87,4 +87,16 @@ QStringList ScriptedDialogs::textsOf(const QString &kind) const
     return texts;
 }
 
+std::optional<int> ScriptedDialogs::chooseItem(const QString &, const QString &label,
+                                               const QStringList &items)
+{
+    shown.push_back({QStringLiteral("choose"), label, {}});
+    choiceRequests.push_back(items);
+    if (choiceAnswers.empty())
+        return std::nullopt;
+    const std::optional<int> answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 } // namespace lantrove::testing

@@ -11,7 +11,7 @@ namespace lantrove::testing {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color", "print"
+        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color", "print", "choose"
         QString text;
         QPoint position;
     };
@@ -23,10 +23,13 @@ public:
     std::deque<std::optional<QColor>> colorAnswers;
     // A print answer is the PDF file that the printer writes to.
     std::deque<std::optional<QString>> printAnswers;
+    // A choice is the index of the item chosen; nothing cancels.
+    std::deque<std::optional<int>> choiceAnswers;
 
     std::vector<Shown> shown;
     std::vector<FileDialogRequest> fileRequests;
     std::vector<QColor> colorRequests;
+    std::vector<QStringList> choiceRequests; // the items offered
 
     QStringList errors() const { return textsOf(QStringLiteral("error")); }
     QStringList messages() const { return textsOf(QStringLiteral("message")); }
@@ -40,6 +43,8 @@ public:
     std::optional<QString> saveFile(FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     bool choosePrinter(QPrinter &printer) override;
+    std::optional<int> chooseItem(const QString &title, const QString &label,
+                                  const QStringList &items) override;
 
 private:
     QStringList textsOf(const QString &kind) const;

@@ -1,0 +1,53 @@
+// The find box: one keystroke typed into it, with every list full; the
+// matches of all lists found and shown.
+#include "benchmarks.h"
+#include "support.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <chrono>
+
+namespace lantrove::bench {
+
+namespace {
+
+void findKeystroke(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    window.form->Rechercher();
+    auto *text = window.form->findChild<QLineEdit *>(QStringLiteral("FindText"));
+    // A part of a filed address, typed a letter at a time: the first
+    // letters match nearly everything, the last few addresses.
+    const QStringList &delphi = favorites(count)[kStartCategory];
+    const QString typed = delphi[delphi.size() / 2].mid(8, 10);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        if (next == typed.size()) {
+            state.PauseTiming();
+            text->clear();
+            QApplication::processEvents();
+            next = 0;
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed[next++]));
+        QApplication::sendEvent(text, &press);
+        QApplication::processEvents(); // the matches painted
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+} // namespace
+
+void registerSearchBenchmarks()
+{
+    atSizes(benchmark::RegisterBenchmark("find_keystroke", findKeystroke), Clock::Manual);
+}
+
+} // namespace lantrove::bench

@@ -1,0 +1,14 @@
+// A Chromium-family profile's Bookmarks file as an import reads it.
+#include "check.h"
+#include "storage/chromiumbookmarks.h"
+
+using namespace lantrove;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const BookmarkReading reading = readChromiumBookmarks(fuzzing::bytesOf(data, size));
+    if (reading.problem != BookmarkProblem::none)
+        FUZZ_CHECK(reading.bookmarks.empty());
+    FUZZ_CHECK(reading.bookmarks.size() <= std::size_t(kMaxBookmarks));
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "import/firefoxbookmarks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariant>
+#include <algorithm>
+
+namespace lantrove {
+
+namespace {
+
+const QString kDatabase = QStringLiteral("places.sqlite");
+const QString kLog = QStringLiteral("places.sqlite-wal");
+
+// One row more than the bound tells that the bound is passed.
+const QString kEntries = QStringLiteral(
+    "SELECT b.id, b.parent, b.type, b.position, COALESCE(b.title, ''), COALESCE(p.url, ''), "
+    "COALESCE(b.guid, '') FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk LIMIT %1");
+
+enum EntryType { kBookmark = 1, kFolder = 2 };
+
+struct Entry {
+    qint64 id;
+    qint64 parent;
+    int type;
+    qint64 position;
+    QString title;
+    QString url;
+    QString guid;
+};
+
+bool copyDatabase(const QDir &profile, const QDir &copy)
+{
+    if (!QFile::copy(profile.filePath(kDatabase), copy.filePath(kDatabase)))
+        return false;
+    if (QFile::exists(profile.filePath(kLog)) &&
+        !QFile::copy(profile.filePath(kLog), copy.filePath(kLog)))
+        return false;
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return QFile::setPermissions(copy.filePath(kDatabase), writable) &&
+           (!QFile::exists(copy.filePath(kLog)) || QFile::setPermissions(copy.filePath(kLog), writable));
+}
+
+// Every entry of the bookmarks table; nothing when the database is none.
+std::optional<std::vector<Entry>> entriesOf(const QString &database, bool &tooMany)
+{
+    const QString name = QStringLiteral("lantrove-firefox-bookmarks-") + QUuid::createUuid().toString();
+    std::optional<std::vector<Entry>> entries;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        connection.setDatabaseName(database);
+        if (connection.open()) {
+            QSqlQuery query(connection);
+            query.setForwardOnly(true);
+            if (query.exec(kEntries.arg(kMaxBookmarks * 2 + 1))) {
+                entries.emplace();
+                while (query.next()) {
+                    if (entries->size() >= std::size_t(kMaxBookmarks) * 2) {
+                        tooMany = true;
+                        break;
+                    }
+                    entries->push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                                        query.value(2).toInt(), query.value(3).toLongLong(),
+                                        query.value(4).toString(), query.value(5).toString(),
+                                        query.value(6).toString()});
+                }
+            }
+            query.finish();
+            connection.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return entries;
+}
+
+// The tree walked from its root, depth first in each folder's order; a
+// folder reached twice (a loop in a damaged database) is walked once.
+BookmarkReading flatten(const std::vector<Entry> &entries)
+{
+    QHash<qint64, std::vector<const Entry *>> children;
+    QHash<qint64, const Entry *> byId;
+    const Entry *root = nullptr;
+    for (const Entry &entry : entries) {
+        byId.insert(entry.id, &entry);
+        if (entry.guid == u"root________" || (!root && entry.parent == 0 && entry.type == kFolder))
+            root = &entry;
+        children[entry.parent].push_back(&entry);
+    }
+    if (!root)
+        return BookmarkReading::failed(BookmarkProblem::notBookmarks);
+    for (auto &list : children) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Entry *a, const Entry *b) { return a->position < b->position; });
+    }
+    BookmarkReading reading;
+    QSet<qint64> walked;
+    std::vector<std::pair<const Entry *, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        const auto [entry, depth] = stack.back();
+        stack.pop_back();
+        if (entry->type == kBookmark) {
+            if (entry->url.isEmpty() || entry->url.startsWith(u"place:"))
+                continue;
+            if (reading.bookmarks.size() >= std::size_t(kMaxBookmarks))
+                return BookmarkReading::failed(BookmarkProblem::tooMany);
+            const Entry *folder = byId.value(entry->parent);
+            reading.bookmarks.push_back({folder ? folder->title : QString(), entry->url});
+            continue;
+        }
+        if (entry->type != kFolder || entry->guid == u"tags________" || walked.contains(entry->id))
+            continue;
+        if (depth > kMaxFolderDepth)
+            return BookmarkReading::failed(BookmarkProblem::tooDeep);
+        walked.insert(entry->id);
+        const std::vector<const Entry *> &inside = children.value(entry->id);
+        for (auto child = inside.rbegin(); child != inside.rend(); ++child)
+            stack.emplace_back(*child, depth + 1);
+    }
+    return reading;
+}
+
+} // namespace
+
+BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxBytes)
+{
+    const QDir profile(profileFolder);
+    const QFileInfo database(profile.filePath(kDatabase));
+    if (!database.isFile())
+        return BookmarkReading::failed(BookmarkProblem::unreadable);
+    const QFileInfo log(profile.filePath(kLog));
+    if (database.size() + (log.exists() ? log.size() : 0) > maxBytes)
+        return BookmarkReading::failed(BookmarkProblem::tooLarge);
+    // A copy caught while the browser takes in its log may not read: once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTemporaryDir copy;
+        if (!copy.isValid() || !copyDatabase(profile, QDir(copy.path())))
+            return BookmarkReading::failed(BookmarkProblem::unreadable);
+        bool tooMany = false;
+        const std::optional<std::vector<Entry>> entries =
+            entriesOf(QDir(copy.path()).filePath(kDatabase), tooMany);
+        if (tooMany)
+            return BookmarkReading::failed(BookmarkProblem::tooMany);
+        if (entries)
+            return flatten(*entries);
+    }
+    return BookmarkReading::failed(BookmarkProblem::notBookmarks);
+}
+
+} // namespace lantrove

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "storage/bookmarkreading.h"
+
+#include <QString>
+
+namespace lantrove {
+
+// The most of a profile's places database (with its write-ahead log) that an
+// import copies.
+inline constexpr qint64 kMaxPlacesBytes = 512 * 1024 * 1024;
+
+// The bookmarks of the Firefox profile in this folder (places.sqlite), read
+// from a copy, since the running browser holds the database and writes it
+// meanwhile: the menu, the toolbar, the other and the mobile bookmarks, each
+// folder's entries in order, without tags, separators and queries ("place:").
+// unreadable without a database that can be copied, notBookmarks when the
+// copy is no places database, tooLarge beyond maxBytes.
+BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxBytes = kMaxPlacesBytes);
+
+} // namespace lantrove

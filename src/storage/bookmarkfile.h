@@ -1,0 +1,22 @@
+#pragma once
+
+#include "storage/bookmarkreading.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace lantrove {
+
+// The bookmark file that browsers export (<!DOCTYPE NETSCAPE-Bookmark-file-1>):
+// the address of every link, in order, each with the title of the folder
+// (H3) that holds it. UTF-8, or Windows-1252 when the bytes are no UTF-8.
+// notBookmarks without the file's first line; damaged for NUL bytes, a tag,
+// comment or folder left open (a file cut short); tooDeep, tooMany beyond
+// the bounds.
+BookmarkReading readBookmarkFile(QByteArrayView bytes);
+
+// The same from a file; tooLarge beyond kMaxBookmarkFileBytes, before
+// anything is read.
+BookmarkReading readBookmarkFileAt(const QString &path);
+
+} // namespace lantrove

@@ -1,0 +1,40 @@
+#include "storage/bookmarkreading.h"
+
+#include "platform/nativepath.h"
+
+namespace lantrove {
+
+QString bookmarkProblemText(BookmarkProblem problem, const QString &path)
+{
+    const QString shown = shownPath(path);
+    QString text;
+    switch (problem) {
+    case BookmarkProblem::none:
+        return {};
+    case BookmarkProblem::unreadable:
+        text = QStringLiteral("Impossible de lire les favoris de %1.").arg(shown);
+        break;
+    case BookmarkProblem::tooLarge:
+        text = QStringLiteral("Les favoris de %1 sont trop volumineux (plus de %2 Mo).")
+                   .arg(shown, QString::number(kMaxBookmarkFileBytes / (1024 * 1024)));
+        break;
+    case BookmarkProblem::notBookmarks:
+        text = QStringLiteral("%1 n'est pas un fichier de favoris reconnu.").arg(shown);
+        break;
+    case BookmarkProblem::damaged:
+        text = QStringLiteral("Les favoris de %1 sont endommagés ou incomplets.").arg(shown);
+        break;
+    case BookmarkProblem::tooDeep:
+        text = QStringLiteral("Les favoris de %1 ont des dossiers imbriqués trop profondément "
+                              "(plus de %2 niveaux).")
+                   .arg(shown, QString::number(kMaxFolderDepth));
+        break;
+    case BookmarkProblem::tooMany:
+        text = QStringLiteral("Les favoris de %1 comptent trop d'adresses (plus de %2).")
+                   .arg(shown, QString::number(kMaxBookmarks));
+        break;
+    }
+    return text + QStringLiteral("\rAucune adresse n'a été ajoutée.");
+}
+
+} // namespace lantrove

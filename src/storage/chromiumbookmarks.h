@@ -1,0 +1,17 @@
+#pragma once
+
+#include "storage/bookmarkreading.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace lantrove {
+
+// The bookmarks of a Chromium-family profile (its "Bookmarks" file, JSON):
+// the bookmark bar, the other bookmarks, the mobile ones, then any other
+// root, each folder's entries in order. notBookmarks without its "roots";
+// damaged when the JSON does not parse or holds a NUL byte.
+BookmarkReading readChromiumBookmarks(QByteArrayView bytes);
+BookmarkReading readChromiumBookmarksAt(const QString &path);
+
+} // namespace lantrove

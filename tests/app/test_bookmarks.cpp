@@ -1,0 +1,160 @@
+#include "support/menusteps.h"
+#include "support/windowfixture.h"
+
+#include "storage/bookmarkfile.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+using namespace lantrove;
+using lantrove::testing::chooseInMenu;
+
+namespace {
+
+const QByteArray kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                         "<DT><A HREF=\"https://new.example/1\">1</A>\n"
+                         "<DT><H3>Dossier</H3><DL><p>\n"
+                         "<DT><A HREF=\"https://delphi.example/\">d</A>\n"
+                         "<DT><A HREF=\"https://new.example/2?a=1&amp;b=2\">2</A>\n"
+                         "<DT><A HREF=\"https://new.example/1\">again</A>\n"
+                         "<DT><A HREF=\"https://new.example/3&#10;x\">3</A>\n"
+                         "</DL><p>\n</DL><p>\n";
+
+class Bookmarks : public lantrove::testing::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        // No browser profile of the user's gets in the way: a home of the test's own.
+        qputenv("HOME", home_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("CHROME_CONFIG_HOME");
+        startWith("F3!https://delphi.example/\r\nF3!https://old.example/\r\nF0!www.prog.fr/a&b\r\n", "");
+        showActive();
+    }
+    void TearDown() override { qputenv("HOME", oldHome_); }
+
+    AddressListView *delphi() const { return window->categoryList(kStartCategory); }
+    // The category list's menu, opened with Shift+F10, and an entry chosen.
+    void menu(const char *entry)
+    {
+        chooseInMenu(
+            [this] {
+                delphi()->setFocus();
+                QTest::keyClick(delphi(), Qt::Key_F10, Qt::ShiftModifier);
+            },
+            QString::fromLatin1(entry));
+    }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        folder.write(name, bytes);
+        return folder.path(name);
+    }
+
+    QTemporaryDir home_;
+    QByteArray oldHome_ = qgetenv("HOME");
+};
+
+} // namespace
+
+TEST_F(Bookmarks, ImportFromABookmarkFileAsksWithTheCountThenAppendsInOrder)
+{
+    const QString path = file(QStringLiteral("favoris.html"), kFile);
+    dialogs.choiceAnswers = {0, 0};
+    dialogs.fileAnswers = {path, path};
+    dialogs.confirmAnswers = {false, true};
+    menu("ImporterFavoris");
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
+    EXPECT_EQ(dialogs.choiceRequests[0].size(), 1); // no browser profile in this home
+    const QString question = QStringLiteral(
+        "Ajouter 3 adresses à la rubrique « DELPHI » ?\r2 doublons déjà dans la rubrique ne seront pas ajoutés.");
+    EXPECT_EQ(dialogs.confirmations(), QStringList{question});
+    EXPECT_EQ(delphi()->addresses().count(), 2); // No adds nothing
+
+    menu("ImporterFavoris");
+    EXPECT_EQ(delphi()->addresses().items(),
+              (QStringList{"https://delphi.example/", "https://old.example/", "https://new.example/1",
+                           "https://new.example/2?a=1&b=2", "https://new.example/3%0Ax"}));
+
+    // Everything is there now: a message says so and asks nothing.
+    dialogs.choiceAnswers = {0};
+    dialogs.fileAnswers = {path};
+    menu("ImporterFavoris");
+    EXPECT_EQ(dialogs.confirmations().size(), 2);
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("Aucune nouvelle adresse à ajouter à la rubrique « DELPHI ».\r5 doublons déjà dans la rubrique."));
+}
+
+TEST_F(Bookmarks, ADamagedOrHugeFileAddsNothingAndSaysWhyInFrench)
+{
+    QByteArray cut = kFile;
+    cut.chop(20);
+    const QString damaged = file(QStringLiteral("cut.html"), cut);
+    const QString huge = folder.path(QStringLiteral("huge.html"));
+    {
+        QFile big(huge);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(kFile);
+        ASSERT_TRUE(big.resize(qint64(1) << 30));
+    }
+    const QString other = file(QStringLiteral("page.html"), "<html><a href=\"https://x/\">x</a></html>");
+    dialogs.choiceAnswers = {0, 0, 0};
+    dialogs.fileAnswers = {damaged, huge, other};
+    for (int i = 0; i < 3; ++i)
+        menu("ImporterFavoris");
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{"Les favoris de " + damaged + " sont endommagés ou incomplets.\rAucune adresse n'a été ajoutée.",
+                           "Les favoris de " + huge + " sont trop volumineux (plus de 64 Mo).\rAucune adresse n'a été ajoutée.",
+                           other + " n'est pas un fichier de favoris reconnu.\rAucune adresse n'a été ajoutée."}));
+    EXPECT_TRUE(dialogs.confirmations().isEmpty());
+    EXPECT_EQ(delphi()->addresses().count(), 2);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+TEST_F(Bookmarks, ImportFromAChromiumProfileFoundInTheHome)
+{
+    QDir home(home_.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral(".config/chromium/Profile 1")));
+    QFile bookmarks(home.filePath(QStringLiteral(".config/chromium/Profile 1/Bookmarks")));
+    ASSERT_TRUE(bookmarks.open(QIODevice::WriteOnly));
+    bookmarks.write(R"({"roots":{"bookmark_bar":{"type":"folder","name":"Barre","children":[
+        {"type":"url","name":"x","url":"https://chromium.example/"},
+        {"type":"url","name":"d","url":"https://delphi.example/"}]}}})");
+    bookmarks.close();
+    QFile state(home.filePath(QStringLiteral(".config/chromium/Local State")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write(R"({"profile":{"info_cache":{"Profile 1":{"name":"Travail"}}}})");
+    state.close();
+
+    dialogs.choiceAnswers = {1};
+    dialogs.confirmAnswers = {true};
+    menu("ImporterFavoris");
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
+    EXPECT_EQ(dialogs.choiceRequests[0].value(1),
+              "Chromium — Travail (" + home.filePath(QStringLiteral(".config/chromium/Profile 1")) + ")");
+    EXPECT_EQ(dialogs.confirmations(),
+              QStringList{"Ajouter 1 adresse à la rubrique « DELPHI » ?\r1 doublon déjà dans la rubrique ne sera pas ajouté."});
+    EXPECT_EQ(delphi()->addresses().items().last(), QStringLiteral("https://chromium.example/"));
+}
+
+TEST_F(Bookmarks, ExportWritesOneFolderPerCategoryUnderItsCaption)
+{
+    const QString path = folder.path(QStringLiteral("export.html"));
+    dialogs.fileAnswers = {path};
+    menu("ExporterPourNavigateur");
+    std::optional<QByteArray> bytes;
+    {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        bytes = written.readAll();
+    }
+    const BookmarkReading reading = readBookmarkFile(*bytes);
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+    ASSERT_EQ(reading.bookmarks.size(), 3u);
+    EXPECT_EQ(reading.bookmarks[0].folder, QStringLiteral("Programmation"));
+    EXPECT_EQ(reading.bookmarks[0].address, QStringLiteral("http://www.prog.fr/a&b"));
+    EXPECT_EQ(reading.bookmarks[2].folder, QStringLiteral("DELPHI"));
+    for (const char *caption : {"Musique", "Ressources"})
+        EXPECT_TRUE(bytes->contains("<H3>" + QByteArray(caption) + "</H3>")) << caption;
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}

@@ -1,0 +1,172 @@
+#include "export/browserbookmarks.h"
+#include "import/browserprofiles.h"
+#include "import/firefoxbookmarks.h"
+#include "model/bookmarkimport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace lantrove;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Debian's firefox-esr, headless, on a fresh profile that imports a bookmark
+// file at its first start; as root it runs as "nobody". Nothing leaves the
+// machine: every connection goes to a closed local port.
+class HeadlessFirefox {
+public:
+    HeadlessFirefox(const QString &bookmarkFile)
+    {
+        QFile::setPermissions(work_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther);
+        QDir work(work_.path());
+        work.mkpath(QStringLiteral("home"));
+        work.mkpath(QStringLiteral("profile"));
+        profile_ = work.filePath(QStringLiteral("profile"));
+        const QString file = work.filePath(QStringLiteral("bookmarks.html"));
+        QFile::copy(bookmarkFile, file);
+        writeFile(QDir(profile_).filePath(QStringLiteral("user.js")),
+                  QStringLiteral("user_pref(\"browser.places.importBookmarksHTML\", true);\n"
+                                 "user_pref(\"browser.bookmarks.file\", \"%1\");\n"
+                                 "user_pref(\"network.proxy.type\", 1);\n"
+                                 "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
+                                 "user_pref(\"network.proxy.http_port\", 9);\n"
+                                 "user_pref(\"network.proxy.ssl\", \"127.0.0.1\");\n"
+                                 "user_pref(\"network.proxy.ssl_port\", 9);\n"
+                                 "user_pref(\"network.proxy.socks_remote_dns\", true);\n"
+                                 "user_pref(\"app.update.enabled\", false);\n"
+                                 "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                                 "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                                 "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n")
+                      .arg(file)
+                      .toUtf8());
+        QStringList command{QStringLiteral("env"), "HOME=" + work.filePath(QStringLiteral("home")),
+                            QStringLiteral("firefox-esr"), QStringLiteral("--headless"),
+                            QStringLiteral("--no-remote"), QStringLiteral("-profile"), profile_,
+                            QStringLiteral("about:blank")};
+        if (geteuid() == 0) {
+            for (const QString &path : {work.filePath(QStringLiteral("home")), profile_, file,
+                                        QDir(profile_).filePath(QStringLiteral("user.js"))})
+                QProcess::execute(QStringLiteral("chown"), {QStringLiteral("65534:65534"), path});
+            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} +
+                      command;
+        }
+        browser_.setStandardOutputFile(work.filePath(QStringLiteral("firefox.log")));
+        browser_.setStandardErrorFile(work.filePath(QStringLiteral("firefox.log")));
+        browser_.start(command.takeFirst(), command);
+        browser_.waitForStarted(10000);
+    }
+    ~HeadlessFirefox()
+    {
+        browser_.terminate();
+        if (!browser_.waitForFinished(20000))
+            browser_.kill();
+        browser_.waitForFinished();
+    }
+    QString profile() const { return profile_; }
+
+private:
+    QTemporaryDir work_;
+    QString profile_;
+    QProcess browser_;
+};
+
+} // namespace
+
+TEST(FirefoxBookmarks, ExportedFileGoesIntoARealFirefoxAndComesBackOut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("firefox-esr")).isEmpty())
+        GTEST_SKIP() << "firefox-esr is not installed";
+    const std::vector<BookmarkFolder> folders{
+        {QStringLiteral("Programmation & <C++>"), {"https://prog.example/a?x=1&y=2", "https://prog.example/b"}},
+        {QStringLiteral("Musique"), {}},
+        {QStringLiteral("Café"), {"https://café.example/é", "www.sans-schema.example/"}},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("export.html"));
+    writeFile(file, browserBookmarksFile(folders));
+
+    HeadlessFirefox firefox(file);
+    BookmarkReading reading;
+    const auto imported = [&] {
+        reading = readFirefoxBookmarks(firefox.profile());
+        return std::any_of(reading.bookmarks.begin(), reading.bookmarks.end(),
+                           [](const Bookmark &b) { return b.address.contains(u"sans-schema"); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(imported, 90000)) << "Firefox imported nothing";
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+
+    std::vector<std::pair<QString, QString>> ours;
+    for (const Bookmark &bookmark : reading.bookmarks) {
+        if (bookmark.folder == u"Programmation & <C++>" || bookmark.folder == u"Café")
+            ours.emplace_back(bookmark.folder, bookmark.address);
+    }
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Programmation & <C++>", "https://prog.example/a?x=1&y=2"},
+        {"Programmation & <C++>", "https://prog.example/b"},
+        {"Café", "https://xn--caf-dma.example/%C3%A9"},
+        {"Café", "http://www.sans-schema.example/"},
+    };
+    EXPECT_EQ(ours, expected);
+
+    // Back into a category that holds one of them already.
+    QStringList addresses;
+    for (const Bookmark &bookmark : reading.bookmarks)
+        addresses << bookmark.address;
+    const ImportPlan plan = planImport({"https://prog.example/b"}, addresses);
+    EXPECT_TRUE(plan.added.contains(QStringLiteral("https://prog.example/a?x=1&y=2")));
+    EXPECT_FALSE(plan.added.contains(QStringLiteral("https://prog.example/b")));
+    EXPECT_EQ(plan.duplicates, 1);
+}
+
+TEST(FirefoxBookmarks, ADatabaseThatIsNoneOrTooLargeGivesItsProblem)
+{
+    QTemporaryDir profile;
+    EXPECT_EQ(readFirefoxBookmarks(profile.path()).problem, BookmarkProblem::unreadable);
+    const QString database = QDir(profile.path()).filePath(QStringLiteral("places.sqlite"));
+    writeFile(database, QByteArray("SQLite format 3\0garbage", 24) + QByteArray(4096, '\xff'));
+    EXPECT_EQ(readFirefoxBookmarks(profile.path()).problem, BookmarkProblem::notBookmarks);
+    QFile(database).resize(qint64(1) << 30);
+    EXPECT_EQ(readFirefoxBookmarks(profile.path(), kMaxPlacesBytes).problem, BookmarkProblem::tooLarge);
+}
+
+TEST(BrowserProfiles, FindsFirefoxAndChromiumFamilyProfilesWithBookmarks)
+{
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    writeFile(dir.filePath(QStringLiteral(".mozilla/firefox/profiles.ini")),
+              "[General]\nStartWithLastProfile=1\n\n"
+              "[Profile1]\nName=sans-favoris\nIsRelative=1\nPath=empty.p\n\n"
+              "[Profile0]\nName=default-esr\nIsRelative=1\nPath=abc.default-esr\nDefault=1\n");
+    QDir().mkpath(dir.filePath(QStringLiteral(".mozilla/firefox/empty.p")));
+    writeFile(dir.filePath(QStringLiteral(".mozilla/firefox/abc.default-esr/places.sqlite")), "x");
+    writeFile(dir.filePath(QStringLiteral("conf/chromium/Default/Bookmarks")), "{}");
+    writeFile(dir.filePath(QStringLiteral("conf/chromium/Profile 2/Preferences")), "{}");
+    writeFile(dir.filePath(QStringLiteral("conf/BraveSoftware/Brave-Browser/Profile 3/Bookmarks")), "{}");
+    writeFile(dir.filePath(QStringLiteral("conf/BraveSoftware/Brave-Browser/Local State")),
+              R"({"profile":{"info_cache":{"Profile 3":{"name":"Perso"}}}})");
+
+    const std::vector<BrowserProfile> found = findBrowserProfiles(
+        {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + dir.filePath(QStringLiteral("conf"))});
+    QStringList shown;
+    for (const BrowserProfile &profile : found)
+        shown << profile.browser + u'|' + profile.name + u'|' + QDir(home.path()).relativeFilePath(profile.folder);
+    EXPECT_EQ(shown, (QStringList{"Firefox|default-esr|.mozilla/firefox/abc.default-esr",
+                                  "Chromium|Default|conf/chromium/Default",
+                                  "Brave|Perso|conf/BraveSoftware/Brave-Browser/Profile 3"}));
+}

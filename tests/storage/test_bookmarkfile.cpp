@@ -1,0 +1,149 @@
+#include "export/browserbookmarks.h"
+#include "storage/bookmarkfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lantrove;
+
+namespace {
+
+// As browsers write it: folders in folders, entities, a comment, attribute
+// forms of every kind, tags in both cases, a separator.
+const QByteArray kExported = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<!-- This is an automatically generated file.
+     It will be read and overwritten.
+     DO NOT EDIT! -->
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<TITLE>Bookmarks</TITLE>
+<H1>Bookmarks Menu</H1>
+<DL><p>
+    <DT><A HREF="https://top.example/" ADD_DATE="1">Top</A>
+    <DT><H3 ADD_DATE="1">Outils &amp; <b>docs</b></H3>
+    <DL><p>
+        <DT><A HREF="https://a.example/?x=1&amp;y=&#50;&#x33;" ICON="data:image/png;base64,AAA">A &lt;1&gt;</A>
+        <HR>
+        <dt><a href='https://b.example/it"s' tags="z">B</a>
+        <DT><H3>Café Deep</H3>
+        <DL><p>
+            <DT><A add_date=2 HREF=https://c.example/c>C</A>
+        </DL><p>
+        <DT><A TITLE="HREF=no" HREF = "https://d.example/">D</A>
+    </DL><p>
+    <DT><A HREF="place:sort=8&amp;maxResults=10">Most visited</A>
+    <DT><A NAME="no-href">Anchor</A>
+</DL><p>
+)";
+
+std::vector<std::pair<QString, QString>> pairs(const BookmarkReading &reading)
+{
+    std::vector<std::pair<QString, QString>> found;
+    for (const Bookmark &bookmark : reading.bookmarks)
+        found.emplace_back(bookmark.folder, bookmark.address);
+    return found;
+}
+
+QByteArray nested(int depth)
+{
+    QByteArray bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n";
+    for (int i = 0; i < depth; ++i)
+        bytes += "<DT><H3>f</H3><DL><p>\n";
+    bytes += "<DT><A HREF=\"https://deep.example/\">x</A>\n";
+    for (int i = 0; i < depth; ++i)
+        bytes += "</DL><p>\n";
+    return bytes;
+}
+
+} // namespace
+
+TEST(BookmarkFile, ReadsEveryLinkInOrderWithItsFolder)
+{
+    const BookmarkReading reading = readBookmarkFile(kExported);
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+    const std::vector<std::pair<QString, QString>> expected{
+        {"", "https://top.example/"},
+        {"Outils & <b>docs</b>", "https://a.example/?x=1&y=23"},
+        {"Outils & <b>docs</b>", "https://b.example/it\"s"},
+        {"Café Deep", "https://c.example/c"},
+        {"Outils & <b>docs</b>", "https://d.example/"},
+        {"", "place:sort=8&maxResults=10"},
+    };
+    EXPECT_EQ(pairs(reading), expected);
+}
+
+TEST(BookmarkFile, DamagedOrHostileFilesGiveTheirProblemAndNoBookmark)
+{
+    QByteArray cut = kExported;
+    cut.truncate(kExported.indexOf("<DT><H3>Caf"));
+    QByteArray withNul = kExported;
+    withNul.insert(kExported.indexOf("https://top"), '\0');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        BookmarkProblem problem;
+    } cases[] = {
+        {"not a bookmark file", "<html><body><a href=\"https://x/\">x</a></body></html>", BookmarkProblem::notBookmarks},
+        {"empty", "", BookmarkProblem::notBookmarks},
+        {"cut short", cut, BookmarkProblem::damaged},
+        {"cut inside a tag", kExported.left(kExported.indexOf("ICON=") + 8), BookmarkProblem::damaged},
+        {"comment never closed", "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><!-- x", BookmarkProblem::damaged},
+        {"closes more than it opens", "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL></DL></DL>", BookmarkProblem::damaged},
+        {"no list at all", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n", BookmarkProblem::damaged},
+        {"NUL byte", withNul, BookmarkProblem::damaged},
+        {"too deep", nested(kMaxFolderDepth + 1), BookmarkProblem::tooDeep},
+        {"huge", QByteArray(kMaxBookmarkFileBytes + 1, ' '), BookmarkProblem::tooLarge},
+    };
+    for (const auto &c : cases) {
+        const BookmarkReading reading = readBookmarkFile(c.bytes);
+        EXPECT_EQ(reading.problem, c.problem) << c.name;
+        EXPECT_TRUE(reading.bookmarks.empty()) << c.name;
+    }
+    // Just inside the bound reads.
+    const BookmarkReading deepest = readBookmarkFile(nested(kMaxFolderDepth));
+    EXPECT_EQ(deepest.problem, BookmarkProblem::none);
+    EXPECT_EQ(deepest.bookmarks.size(), 1u);
+}
+
+TEST(BookmarkFile, AGigabyteFileIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("huge.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n");
+    ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: no disk used
+    file.close();
+    EXPECT_EQ(readBookmarkFileAt(file.fileName()).problem, BookmarkProblem::tooLarge);
+    EXPECT_EQ(readBookmarkFileAt(dir.filePath(QStringLiteral("none.html"))).problem, BookmarkProblem::unreadable);
+}
+
+TEST(BookmarkFile, ABrowserFileOfAnOlderCodePageReadsAsWindows1252)
+{
+    const BookmarkReading reading = readBookmarkFile(
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>R\xe9sum\xe9</H3><DL>"
+        "<DT><A HREF=\"file:///C:/caf\xe9.htm\">x</A></DL></DL>");
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+    EXPECT_EQ(pairs(reading), (std::vector<std::pair<QString, QString>>{{"Résumé", "file:///C:/café.htm"}}));
+}
+
+TEST(BrowserBookmarksFile, ComesBackWholeThroughTheReader)
+{
+    const std::vector<BookmarkFolder> folders{
+        {"Programmation & <C++> \"x\"", {"https://a.example/?q=1&r=<2>", "", "https://b.example/\"quoted\""}},
+        {"Musique", {}},
+        {"DELPHI", {"www.site.fr/page", "https://c.example/tab\there", "/home/me/page.html"}},
+    };
+    const QByteArray page = browserBookmarksFile(folders);
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
+    EXPECT_TRUE(page.contains("<DT><H3>Musique</H3>\n    <DL><p>\n    </DL><p>\n"));
+    const BookmarkReading reading = readBookmarkFile(page);
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Programmation & <C++> \"x\"", "https://a.example/?q=1&r=<2>"},
+        {"Programmation & <C++> \"x\"", "https://b.example/\"quoted\""},
+        {"DELPHI", "http://www.site.fr/page"},
+        {"DELPHI", "https://c.example/tab%09here"},
+        {"DELPHI", "file:///home/me/page.html"},
+    };
+    EXPECT_EQ(pairs(reading), expected);
+}
