@@ -66,13 +66,8 @@ bool waitForChange(const SessionFilesLookup &files, const Stamps &before, std::c
     return true;
 }
 
-struct FileReading {
-    FileStamp stamp;
-    ChromiumSessionReading reading;
-};
-
 struct Readings {
-    std::vector<FileReading> files;
+    std::vector<ChromiumFileReading> files;
     ReadProblem problem = ReadProblem::none; // one that no write will mend
 };
 
@@ -80,20 +75,22 @@ Readings readAll(const QStringList &paths, const ChromiumSessionLimits &limits)
 {
     Readings readings;
     for (const QString &path : paths) {
-        FileReading file{stampOf(path), {}};
+        const FileStamp stamp = stampOf(path);
         QFile device(path);
         if (!device.open(QIODevice::ReadOnly)) {
             readings.problem = ReadProblem::unreadable;
             return readings;
         }
-        file.reading = readChromiumSession(device, limits);
-        const ReadProblem problem = file.reading.problem;
+        ChromiumSessionReading reading = readChromiumSession(device, limits);
+        const ReadProblem problem = reading.problem;
         if (problem == ReadProblem::unreadable || problem == ReadProblem::notUnderstood ||
             problem == ReadProblem::tooLarge) {
             readings.problem = problem;
             return readings;
         }
-        readings.files.push_back(std::move(file));
+        // A file with no window yet holds nothing to choose from.
+        if (problem == ReadProblem::none)
+            readings.files.push_back({path, stamp.modified, std::move(reading.session)});
     }
     return readings;
 }
@@ -104,41 +101,9 @@ QString profileOf(const QString &path)
     return QFileInfo(QFileInfo(path).path()).path();
 }
 
-bool writtenInThisRun(const FileStamp &stamp, const QDateTime &processStart)
+bool writtenInThisRun(const QDateTime &written, const QDateTime &processStart)
 {
-    return !processStart.isValid() ||
-           stamp.modified >= processStart.addSecs(-qint64(kStartTimeSlack.count()));
-}
-
-PageChoice choose(const Readings &readings, const Readings *before, const ChromiumWindowView &window,
-                  bool settled)
-{
-    std::vector<PageCandidate> candidates;
-    int windowsInFiles = 0;
-    for (const FileReading &file : readings.files) {
-        if (file.reading.problem != ReadProblem::none)
-            continue;
-        const bool currentRun = writtenInThisRun(file.stamp, window.processStart);
-        std::vector<PageCandidate> found =
-            chromiumCandidates(file.reading.session, window.title, profileOf(file.stamp.path), currentRun);
-        if (currentRun)
-            windowsInFiles += int(file.reading.session.windows.size());
-        // The same file with more activations than before the wait.
-        bool activated = false;
-        for (const FileReading &earlier : before ? before->files : std::vector<FileReading>{}) {
-            if (earlier.stamp.path == file.stamp.path &&
-                file.reading.session.activations > earlier.reading.session.activations)
-                activated = true;
-        }
-        for (PageCandidate &candidate : found) {
-            candidate.activatedDuringCapture = activated && candidate.windowUsedLast;
-            candidates.push_back(std::move(candidate));
-        }
-    }
-    WindowEvidence evidence;
-    evidence.settled = settled;
-    evidence.windowsMissingFromFiles = window.windowsOnScreen > windowsInFiles && windowsInFiles > 0;
-    return choosePage(evidence, candidates);
+    return !processStart.isValid() || written >= processStart.addSecs(-qint64(kStartTimeSlack.count()));
 }
 
 PageReading readingOf(const PageChoice &choice)
@@ -149,6 +114,32 @@ PageReading readingOf(const PageChoice &choice)
 }
 
 } // namespace
+
+PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
+                              const std::vector<ChromiumFileReading> &before, const ChromiumWindowView &window,
+                              bool settled)
+{
+    std::vector<PageCandidate> candidates;
+    int windowsInFiles = 0;
+    for (const ChromiumFileReading &file : files) {
+        const bool currentRun = writtenInThisRun(file.written, window.processStart);
+        if (currentRun)
+            windowsInFiles += int(file.session.windows.size());
+        // The same file with more activations than before the wait.
+        const bool activated = std::any_of(before.begin(), before.end(), [&](const ChromiumFileReading &earlier) {
+            return earlier.path == file.path && file.session.activations > earlier.session.activations;
+        });
+        for (PageCandidate &candidate :
+             chromiumCandidates(file.session, window.title, profileOf(file.path), currentRun)) {
+            candidate.activatedDuringCapture = activated && candidate.windowUsedLast;
+            candidates.push_back(std::move(candidate));
+        }
+    }
+    WindowEvidence evidence;
+    evidence.settled = settled;
+    evidence.windowsMissingFromFiles = windowsInFiles > 0 && window.windowsOnScreen > windowsInFiles;
+    return choosePage(evidence, candidates);
+}
 
 TitleMatch chromiumTitleMatch(const QString &windowTitle, const ShownPage &page)
 {
@@ -188,16 +179,16 @@ PageReading chromiumShownPage(const SessionFilesLookup &files, const ChromiumWin
     const Readings first = readAll(paths, limits);
     if (first.problem != ReadProblem::none)
         return PageReading::failed(first.problem);
-    const PageChoice early = choose(first, nullptr, window, false);
+    const PageChoice early = chooseChromiumPage(first.files, {}, window, false);
     if (early.page || !early.nextWriteMayTell)
         return readingOf(early);
     if (!waitForChange(files, before, settle))
-        return readingOf(choose(first, nullptr, window, true));
+        return readingOf(chooseChromiumPage(first.files, {}, window, true));
     paths = files();
     const Readings second = readAll(paths, limits);
     if (second.problem != ReadProblem::none)
         return PageReading::failed(second.problem);
-    return readingOf(choose(second, &first, window, true));
+    return readingOf(chooseChromiumPage(second.files, first.files, window, true));
 }
 
 PageReading chromiumPageFromSessionFile(const QString &path, const QString &windowTitle,

@@ -35,6 +35,21 @@ struct ChromiumWindowView {
     int windowsOnScreen = -1;   // the process's browser windows on screen; -1 when unknown
 };
 
+// One profile's session file as read: where, when written, what it holds.
+struct ChromiumFileReading {
+    QString path;
+    QDateTime written;
+    ChromiumSession session;
+};
+
+// The choice among the windows of these files (see choosePage). `before`:
+// the same files read before the capture's wait, to see which window the
+// browser wrote as activated meanwhile; `settled`: the files hold every
+// change the browser had to write.
+PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
+                              const std::vector<ChromiumFileReading> &before, const ChromiumWindowView &window,
+                              bool settled);
+
 // The session files of the browser, one per profile it runs, as found now.
 using SessionFilesLookup = std::function<QStringList()>;
 

@@ -99,57 +99,67 @@ PageReading firefoxSessionFilePage(const QString &profileFolder, const QString &
     return firefoxSessionPage(file.session, windowTitle);
 }
 
-PageReading firefoxShownPage(const QString &profileFolder, const FirefoxWindowView &window,
-                             const FirefoxReadLimits &limits)
+QDateTime firefoxVisitsMatterSince(const FirefoxSession *session, const QDateTime &written,
+                                   const QDateTime &processStart)
 {
-    const SessionFile file = sessionFileOf(profileFolder, limits);
-    const bool sessionRead = file.exists && file.problem == ReadProblem::none;
-    const bool currentRun = sessionRead && writtenInThisRun(file.written, window.processStart);
+    if (session && writtenInThisRun(written, processStart))
+        return written.addMSecs(-kGatherSlackMs);
+    if (processStart.isValid())
+        return processStart.addSecs(-kStartSlackSecs);
+    return {};
+}
 
+PageChoice chooseFirefoxPage(const FirefoxSession *session, const QDateTime &written,
+                             const std::vector<FirefoxVisit> &visits, const FirefoxWindowView &window)
+{
     std::vector<PageCandidate> candidates;
-    if (sessionRead)
-        candidates = firefoxCandidates(file.session, window.title, profileFolder, currentRun);
-
-    // The visits that the store does not hold yet: since it was written, or
-    // since the browser started when it is an earlier run's.
-    QDateTime since;
-    if (currentRun)
-        since = file.written.addMSecs(-kGatherSlackMs);
-    else if (window.processStart.isValid())
-        since = window.processStart.addSecs(-kStartSlackSecs);
-    ReadProblem historyProblem = ReadProblem::none;
-    const QDateTime historyWritten = firefoxHistoryWritten(profileFolder);
-    const bool historyNewer = historyWritten.isValid() && (!since.isValid() || historyWritten >= since);
-    if (!window.title.isEmpty() && historyNewer) {
-        const FirefoxVisitsReading visits = firefoxVisitsSince(profileFolder, since, limits.maxHistoryBytes);
-        historyProblem = visits.problem;
-        for (const FirefoxVisit &visit : visits.visits) {
-            PageCandidate candidate;
-            candidate.page = visit.page;
-            candidate.source = PageSource::visit;
-            // The history keeps no title for a page without one.
-            const bool shows = firefoxPageTitle(window.title).isEmpty() ? visit.page.title.isEmpty()
-                                                                        : windowTitleShows(window.title, visit.page);
-            candidate.match = shows ? TitleMatch::shows : TitleMatch::differs;
-            candidate.profile = profileFolder;
-            candidate.lastUsed = visit.time;
-            candidates.push_back(std::move(candidate));
-        }
+    const bool currentRun = session && writtenInThisRun(written, window.processStart);
+    if (session)
+        candidates = firefoxCandidates(*session, window.title, {}, currentRun);
+    const bool untitled = firefoxPageTitle(window.title).isEmpty();
+    for (const FirefoxVisit &visit : visits) {
+        PageCandidate candidate;
+        candidate.page = visit.page;
+        candidate.source = PageSource::visit;
+        // The history keeps no title for a page without one.
+        const bool shows = untitled ? visit.page.title.isEmpty() : windowTitleShows(window.title, visit.page);
+        candidate.match = window.title.isEmpty() ? TitleMatch::unknown
+                          : shows                ? TitleMatch::shows
+                                                 : TitleMatch::differs;
+        candidate.lastUsed = visit.time;
+        candidates.push_back(std::move(candidate));
     }
 
     WindowEvidence evidence;
     evidence.privateWindow = firefoxPrivateWindow(window.title);
     evidence.settled = true; // the next write may be 15 s away: not waited for
     if (currentRun && window.windowsOnScreen >= 0)
-        evidence.windowsMissingFromFiles = window.windowsOnScreen > qsizetype(file.session.windows.size());
-    const PageChoice choice = choosePage(evidence, candidates);
+        evidence.windowsMissingFromFiles = window.windowsOnScreen > qsizetype(session->windows.size());
+    return choosePage(evidence, candidates);
+}
+
+PageReading firefoxShownPage(const QString &profileFolder, const FirefoxWindowView &window,
+                             const FirefoxReadLimits &limits)
+{
+    const SessionFile file = sessionFileOf(profileFolder, limits);
+    const FirefoxSession *session = file.exists && file.problem == ReadProblem::none ? &file.session : nullptr;
+
+    // The visits that the store does not hold yet. The history is copied
+    // only when it was written since.
+    const QDateTime since = firefoxVisitsMatterSince(session, file.written, window.processStart);
+    FirefoxVisitsReading visits;
+    const QDateTime historyWritten = firefoxHistoryWritten(profileFolder);
+    if (!window.title.isEmpty() && historyWritten.isValid() && (!since.isValid() || historyWritten >= since))
+        visits = firefoxVisitsSince(profileFolder, since, limits.maxHistoryBytes);
+
+    const PageChoice choice = chooseFirefoxPage(session, file.written, visits.visits, window);
     if (choice.page)
         return PageReading::found(*choice.page);
     if (nothingFound(choice.problem)) {
         if (file.exists && file.problem != ReadProblem::none)
             return PageReading::failed(file.problem);
-        if (historyProblem != ReadProblem::none && historyProblem != ReadProblem::noSession)
-            return PageReading::failed(historyProblem);
+        if (visits.problem != ReadProblem::none && visits.problem != ReadProblem::noSession)
+            return PageReading::failed(visits.problem);
     }
     return PageReading::failed(choice.problem);
 }

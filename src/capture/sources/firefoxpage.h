@@ -37,6 +37,18 @@ struct FirefoxWindowView {
     int windowsOnScreen = -1; // the process's browser windows on screen; -1 when unknown
 };
 
+// The choice (see choosePage) among the tabs of a session store written at
+// `written` (none: no store could be read) and the visits of the history
+// since.
+PageChoice chooseFirefoxPage(const FirefoxSession *session, const QDateTime &written,
+                             const std::vector<FirefoxVisit> &visits, const FirefoxWindowView &window);
+
+// From when the visits matter to a session written at `written` (none: no
+// store could be read): since a moment before it was written, or since the
+// browser started when it is an earlier run's; invalid for all of them.
+QDateTime firefoxVisitsMatterSince(const FirefoxSession *session, const QDateTime &written,
+                                   const QDateTime &processStart);
+
 // The page that the raised Firefox window shows, chosen (see choosePage)
 // among the tabs of the session store of the profile in this folder
 // (sessionstore-backups/recovery.jsonlz4, else recovery.baklz4) and the

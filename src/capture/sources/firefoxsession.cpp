@@ -231,6 +231,7 @@ PageReading firefoxSessionPage(const FirefoxSession &session, const QString &win
         return PageReading::failed(ReadProblem::noSession);
     WindowEvidence evidence;
     evidence.settled = true; // the next write may be 15 s away: not waited for
+    evidence.privateWindow = firefoxPrivateWindow(windowTitle);
     const PageChoice choice = choosePage(evidence, firefoxCandidates(session, windowTitle));
     if (choice.page)
         return PageReading::found(*choice.page);
