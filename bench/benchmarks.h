@@ -17,6 +17,7 @@ void registerListBenchmarks();
 void registerExportBenchmarks();
 void registerStartupBenchmarks();
 void registerCaptureBenchmarks();
+void registerCaptureSourceBenchmarks();
 
 // The child process that measures start-up's peak memory: argv holds
 // "--start-window=FOLDER". Returns its exit code, or -1 when not asked for.

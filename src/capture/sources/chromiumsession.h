@@ -45,7 +45,7 @@ struct ChromiumSessionLimits {
     // The work of the replay: one per command and per 256 bytes of it, one
     // per navigation a command removes or moves. A file of millions of tiny
     // commands stops here within a second, well before its size limit.
-    qint64 maxWork = 32'000'000;
+    qint64 maxWork = 8'000'000;
 };
 
 struct ChromiumSessionReading {
