@@ -138,17 +138,8 @@ constexpr RuleRow kRules[] = {
              return found(f.visits.front());
          return failed(ReadProblem::severalPages);
      }},
-    // Every shown tab's title is written: the title tells, a shown tab
-    // before the tabs behind.
-    {"the title names the page",
-     [](const Facts &f) -> std::optional<PageChoice> {
-         if (f.shown.empty() || !f.untold.empty())
-             return std::nullopt;
-         const Candidates selected = only(f.shown, [](const PageCandidate *c) { return c->selectedTab; });
-         return oneOf(selected.empty() ? f.shown : selected);
-     }},
-    // Titles not written yet: the file tells only once it holds every change.
-    {"a guess waits for the browser's write",
+    // A file read before the browser's next write may be behind the window.
+    {"what was read before the browser's write may be old",
      [](const Facts &f) -> std::optional<PageChoice> {
          if (!f.window.settled)
              return failed(ReadProblem::noSession, true);
@@ -166,6 +157,15 @@ constexpr RuleRow kRules[] = {
          if (agreeing.empty())
              return failed(ReadProblem::noMatchingTitle);
          return oneOf(agreeing);
+     }},
+    // Every shown tab's title is written: the title tells, a shown tab
+    // before the tabs behind.
+    {"the title names the page",
+     [](const Facts &f) -> std::optional<PageChoice> {
+         if (f.shown.empty() || !f.untold.empty())
+             return std::nullopt;
+         const Candidates selected = only(f.shown, [](const PageCandidate *c) { return c->selectedTab; });
+         return oneOf(selected.empty() ? f.shown : selected);
      }},
     {"a window the files do not hold",
      [](const Facts &f) -> std::optional<PageChoice> {

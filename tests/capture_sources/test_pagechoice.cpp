@@ -81,6 +81,12 @@ const QByteArray kTwoWindowsNewPage = kTwoWindows + written(SessionBytes()
                                                                 .selectedNavigation(11, 1)
                                                                 .navigation(11, 1, kNouvelle.url.toUtf8(), {})
                                                                 .activeWindow(1));
+// Pages gone back to, or restored: their titles are written.
+const QByteArray kAllTitled = SessionBytes()
+                                  .window(1, 11, kRetour.url.toUtf8(), kRetour.title)
+                                  .window(2, 21, kAncienne.url.toUtf8(), kAncienne.title)
+                                  .activeWindow(2)
+                                  .marker();
 const QByteArray kOtherProfile = SessionBytes().window(5, 51, kProfil.url.toUtf8()).activeWindow(5).marker();
 
 struct ChromiumCase {
@@ -139,12 +145,11 @@ TEST(PageChoice, ChromiumTellsTheShownPageFromItsSessionFilesOrSaysWhy)
          {profileFile("Default", kTwoWindows)},
          {profileFile("Default", kTwoWindows + written(SessionBytes().activeWindow(2)))}, nouvelle, true,
          says(ReadProblem::noMatchingTitle), 2},
-        {"every shown page's title written, one has the window's: at once",
-         {profileFile("Default", SessionBytes().window(1, 11, kRetour.url.toUtf8(), kRetour.title)
-                                     .window(2, 21, kAncienne.url.toUtf8(), kAncienne.title)
-                                     .activeWindow(2)
-                                     .marker())},
-         {}, u"Accueil - Chromium"_qs, false, shows(kRetour), 2},
+        {"every shown page's title written, one has the window's",
+         {profileFile("Default", kAllTitled)}, {}, u"Accueil - Chromium"_qs, true, shows(kRetour), 2},
+        {"every shown page's title written, before the write: the file may be behind the window",
+         {profileFile("Default", kAllTitled)}, {}, u"Accueil - Chromium"_qs, false,
+         says(ReadProblem::noSession), 2},
         {"no window title (Wayland): the window activated last",
          {profileFile("Default", kTwoWindows)}, {}, {}, true, shows(kAvant), -1},
         {"no session file yet", {}, {}, nouvelle, false, says(ReadProblem::noSession)},
