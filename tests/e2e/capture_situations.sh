@@ -108,8 +108,12 @@ capture() { # ALLOWED
 }
 
 if [[ $browser == firefox* ]]; then
-  # Pages that share a title: one, 20 s later the next in the same tab.
-  go_to "$first" "$(url same1)"; wait_for_long '^Meme titre' >/dev/null
+  # Pages that share a title: one, 20 s later the next in the same tab (a
+  # tab of its own: a fresh profile opens a welcome tab a while after start).
+  sleep 5
+  xdotool windowactivate --sync "$first"; sleep 0.3; xdotool key ctrl+t; sleep 1
+  go_to "$first" "$(url same1)"
+  wait_for_long '^Meme titre' >/dev/null || { import -window root "$work/../situations.png" 2>/dev/null; exit 1; }
   sleep 20
   go_to "$first" "$(url same2)"; sleep 3
   capture "$(url same2)|message"
