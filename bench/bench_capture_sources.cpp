@@ -98,7 +98,7 @@ void chromiumClickToAddress(benchmark::State &state)
     }
 }
 
-// Two windows of twenty tabs; a history of 20,000 visits.
+// Two windows of twenty tabs; a history of 2,000 visits.
 QByteArray firefoxSession()
 {
     std::vector<testing::SessionWindow> windows;
@@ -108,7 +108,7 @@ QByteArray firefoxSession()
             testing::SessionTab tab;
             for (int step = 0; step < 5; ++step)
                 tab.entries.push_back({QString::fromUtf8(pageUrl(w, t, step)),
-                                       QStringLiteral("Article %1 de l'onglet %2").arg(step).arg(t)});
+                                       QStringLiteral("Article %1, onglet %2, fenêtre %3").arg(step).arg(t).arg(w)});
             tab.index = 5;
             window.tabs.push_back(tab);
         }
@@ -126,22 +126,20 @@ void firefoxClickToAddress(benchmark::State &state)
     QTemporaryDir profile;
     QDir(profile.path()).mkpath(QStringLiteral("sessionstore-backups"));
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
-    {
-        testing::PlacesDatabase places(profile.path());
-        for (int i = 0; i < 20000; ++i)
-            places.visit(QStringLiteral("https://www.exemple.fr/vu-%1.html").arg(i % 4000),
-                         QStringLiteral("Page vue %1").arg(i % 4000), now - qint64(20000 - i) * 60'000'000);
-        places.close();
-    }
+    // Held open and locked, as Firefox holds it.
+    testing::PlacesDatabase places(profile.path());
+    for (int i = 0; i < 2000; ++i)
+        places.visit(QStringLiteral("https://www.exemple.fr/vu-%1.html").arg(i % 400),
+                     QStringLiteral("Page vue %1").arg(i % 400), now - qint64(2000 - i) * 60'000'000);
     if (!writeFile(profile.filePath(QStringLiteral("sessionstore-backups/recovery.jsonlz4")), firefoxSession())) {
         state.SkipWithError("cannot write the session store");
         return;
     }
-    ShownPage expected{QString::fromUtf8(pageUrl(0, 3, 4)), QStringLiteral("Article 4 de l'onglet 3")};
+    ShownPage expected{QString::fromUtf8(pageUrl(0, 3, 4)), QStringLiteral("Article 4, onglet 3, fenêtre 0")};
     if (sinceStore) {
         expected = {QStringLiteral("https://www.exemple.fr/nouvelle.html"), QStringLiteral("Nouvelle")};
-        testing::PlacesDatabase places(profile.path());
-        places.visit(expected.url, expected.title, now + 2'000'000);
+        // A moment after the store was written.
+        places.visit(expected.url, expected.title, QDateTime::currentMSecsSinceEpoch() * 1000 + 2'000'000);
     }
     FirefoxWindowView window;
     window.title = expected.title + QStringLiteral(" \u2014 Mozilla Firefox");
