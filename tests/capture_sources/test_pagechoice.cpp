@@ -206,6 +206,10 @@ TEST(PageChoice, FirefoxTellsTheShownPageFromItsStoreAndHistoryOrSaysWhy)
     const FirefoxCase cases[] = {
         {"a page visited since the store was written", oneTab, {visit(kB, 3)}, window(kB), shows(kB)},
         {"the same page visited again since (a reload)", oneTab, {visit(kA, 3)}, window(kA), shows(kA)},
+        {"a page visited just before the store was written, which holds it without its title yet",
+         sessionJson({{{{{{kA.url, kA.url}}, 1}}, 1}}, 1), {visit(kA, -3)}, window(kA), shows(kA)},
+        {"a visit long before the store was written does not count", oneTab, {visit(kB, -60)}, window(kB),
+         says(ReadProblem::noMatchingTitle)},
         {"the tab's page in the store, nothing visited since", oneTab, {}, window(kA), shows(kA)},
         {"a tab switched to since the store was written",
          sessionJson({{{{{kA}, 1}, {{kB}, 1}}, 1}}, 1), {}, window(kB), shows(kB)},

@@ -11,9 +11,10 @@ namespace lantrove {
 
 namespace {
 
-// A visit this close before the session file's time may be missing from it:
-// the browser gathers what it writes a moment before the write.
-constexpr qint64 kGatherSlackMs = 1000;
+// A visit this close before the session file's time may be missing from it,
+// or be there without its title yet: Firefox gathers what it writes from its
+// tabs over its 15 s between writes.
+constexpr qint64 kGatherSlackMs = 16000;
 // A file written this long before the process's start time is an earlier
 // run's (the start time is known to the second).
 constexpr qint64 kStartSlackSecs = 2;
