@@ -18,6 +18,7 @@ void registerExportBenchmarks();
 void registerStartupBenchmarks();
 void registerCaptureBenchmarks();
 void registerSearchBenchmarks();
+void registerCaptureSourceBenchmarks();
 
 // The child process that measures start-up's peak memory: argv holds
 // "--start-window=FOLDER". Returns its exit code, or -1 when not asked for.

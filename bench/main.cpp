@@ -53,6 +53,9 @@ constexpr Figure kFigures[] = {
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},
     {"find_keystroke", "find box: one keystroke, all lists"},
+    {"capture_chromium_click_to_address", "Chromium: click to address (2.5 s write)"},
+    {"capture_firefox_click_to_address", "Firefox: click to address"},
+    {"capture_chromium_crafted_1GB", "Chromium: crafted 1 GB session refused"},
 };
 
 // A bound on one figure at one size: a time, a rate or a memory size.
@@ -100,6 +103,11 @@ std::map<std::string, Target> targets()
     t["page_convert_and_save_in_window/n:100000"] = under(0.2);
     t["capture_links/links:10000"] = under(0.5);
     t["find_keystroke/n:100000"] = under(0.016);
+    // The browser's own write delay, then the reading.
+    t["capture_chromium_click_to_address"] = under(3.0);
+    t["capture_firefox_click_to_address/since_store:0"] = under(0.5);
+    t["capture_firefox_click_to_address/since_store:1"] = under(0.5);
+    t["capture_chromium_crafted_1GB"] = under(3.0);
     Target startup = under(0.5);
     t["startup_fresh_process/n:100000"] = {
         "< 0.5 s, < 120 MB, no engine", [startup](const auto &run) {
@@ -254,6 +262,7 @@ int main(int argc, char **argv)
     registerExportBenchmarks();
     registerCaptureBenchmarks();
     registerSearchBenchmarks();
+    registerCaptureSourceBenchmarks();
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();

@@ -76,13 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                      ? QString()
                                      : session.windows.front().page.title + QStringLiteral(" - Chromium"),
                                  QStringLiteral("Ailleurs - Chromium")}) {
-        const ChromiumPageChoice choice = chooseChromiumPage(session, title);
-        FUZZ_CHECK(choice.reading.page.has_value() == (choice.reading.problem == ReadProblem::none));
-        if (!choice.reading.page)
-            continue;
-        FUZZ_CHECK(std::any_of(session.windows.begin(), session.windows.end(),
-                               [&](const ChromiumWindowPage &w) { return w.page == *choice.reading.page; }));
-        FUZZ_CHECK(!choice.byTitle || windowTitleShows(title, *choice.reading.page));
+        ChromiumWindowView window;
+        window.title = title;
+        for (const bool settled : {false, true}) {
+            const PageChoice choice = chooseChromiumPage(
+                {{QStringLiteral("/p/Default/Sessions/Session_1"), QDateTime(), session}}, {}, window, settled);
+            FUZZ_CHECK(choice.page.has_value() == (choice.problem == ReadProblem::none));
+            if (!choice.page)
+                continue;
+            // Never a page whose written title the window does not show.
+            FUZZ_CHECK(std::any_of(session.windows.begin(), session.windows.end(), [&](const ChromiumWindowPage &w) {
+                return w.page == *choice.page && chromiumTitleMatch(title, w.page) != TitleMatch::differs;
+            }));
+            FUZZ_CHECK(settled || chromiumTitleMatch(title, *choice.page) == TitleMatch::shows);
+        }
     }
     return 0;
 }

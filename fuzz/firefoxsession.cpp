@@ -37,16 +37,20 @@ FirefoxSession expectedSession(const QJsonObject &root)
         for (const QJsonValue &tabValue : windowObject.value(u"tabs").toArray()) {
             const QJsonObject tab = tabValue.toObject();
             const QJsonArray entries = tab.value(u"entries").toArray();
+            FirefoxTab read;
+            const double lastAccessed = tab.value(u"lastAccessed").toDouble();
+            if (lastAccessed > 0 && lastAccessed < 253402300800000.0)
+                read.lastAccessed = qint64(lastAccessed);
             if (entries.isEmpty()) {
-                window.tabs.emplace_back();
+                window.tabs.push_back(read);
                 continue;
             }
             const int count = int(entries.size());
             const int index = wholeNumber(tab.value(u"index"));
             const int current = index == 0 ? count : std::clamp(index, 1, count);
             const QJsonObject entry = entries.at(current - 1).toObject();
-            window.tabs.emplace_back(
-                ShownPage{entry.value(u"url").toString(), entry.value(u"title").toString()});
+            read.page = ShownPage{entry.value(u"url").toString(), entry.value(u"title").toString()};
+            window.tabs.push_back(read);
         }
         window.selected = wholeNumber(windowObject.value(u"selected"));
         session.windows.push_back(std::move(window));
@@ -71,15 +75,19 @@ void checkChoice(const FirefoxSession &session)
 {
     const PageReading unnamed = firefoxSessionPage(session, QString());
     FUZZ_CHECK(unnamed.page.has_value() == (unnamed.problem == ReadProblem::none));
-    FUZZ_CHECK(unnamed.page || unnamed.problem == ReadProblem::noSession);
+    FUZZ_CHECK(unnamed.page || unnamed.problem == ReadProblem::noSession ||
+               unnamed.problem == ReadProblem::noMatchingTitle);
     for (const FirefoxWindow &window : session.windows) {
-        for (const std::optional<ShownPage> &tab : window.tabs) {
-            if (!tab || tab->title.isEmpty())
+        for (const FirefoxTab &tab : window.tabs) {
+            if (!tab.page || tab.page->title.isEmpty())
                 continue;
-            const QString windowTitle = tab->title + QStringLiteral(" \u2014 Mozilla Firefox");
+            const QString windowTitle = tab.page->title + QStringLiteral(" \u2014 Mozilla Firefox");
             const PageReading reading = firefoxSessionPage(session, windowTitle);
-            FUZZ_CHECK(reading.page.has_value());
-            FUZZ_CHECK(windowTitleShows(windowTitle, *reading.page));
+            // The page, or why not: its title on several pages, or a title
+            // that reads as a private window's.
+            FUZZ_CHECK(reading.page || reading.problem == ReadProblem::severalPages ||
+                       reading.problem == ReadProblem::privateWindow);
+            FUZZ_CHECK(!reading.page || windowTitleShows(windowTitle, *reading.page));
         }
     }
 }

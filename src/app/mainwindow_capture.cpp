@@ -45,6 +45,21 @@ constexpr ProblemText kProblemTexts[] = {
     {ReadProblem::tooLarge,
      u"Aucune adresse capturée : la session du navigateur est trop volumineuse pour être lue.\r"
      u"Fermez des onglets inutiles, puis réessayez."},
+    {ReadProblem::privateWindow,
+     u"Aucune adresse capturée : la fenêtre du navigateur est une fenêtre de navigation privée, "
+     u"dont le navigateur ne laisse aucune trace lisible par d'autres programmes.\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
+    {ReadProblem::severalPages,
+     u"Aucune adresse capturée : plusieurs pages ouvertes portent le titre de la page affichée, "
+     u"et le navigateur n'a pas encore enregistré laquelle est affichée.\r"
+     u"Réessayez dans une quinzaine de secondes, ou copiez l'adresse depuis la barre d'adresse du navigateur."},
+    {ReadProblem::newSessionPending,
+     u"Aucune adresse capturée : le navigateur vient de démarrer et n'a pas encore enregistré sa nouvelle session.\r"
+     u"Réessayez dans quelques secondes."},
+    {ReadProblem::unknownWindow,
+     u"Aucune adresse capturée : la fenêtre affichée n'apparaît pas dans les fichiers du navigateur "
+     u"(fenêtre de navigation privée, ou fenêtre d'un autre profil).\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
 };
 
 QString problemText(ReadProblem problem)

@@ -22,6 +22,10 @@ enum class ReadProblem {
     notUnderstood,   // a format this program does not know, or damaged
     tooLarge,        // beyond the limits a capture allows itself
     noMatchingTitle, // the window's title matches no page that was read
+    privateWindow,   // a private window: the browser keeps no trace of it for others
+    severalPages,    // more than one page may be the shown one (they share its title)
+    newSessionPending, // the files are an earlier run's: the browser has not written its new session
+    unknownWindow,   // the files hold no window that is surely the one shown
 };
 
 // A source's answer: the page, or the reason there is none.

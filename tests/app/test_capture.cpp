@@ -225,9 +225,11 @@ TEST(Capture, TheWindowPaintsWhileTheBrowserIsSlowAndACloseWaitsForTheAnswer)
 
 TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
 {
-    const ReadProblem problems[] = {ReadProblem::noSession, ReadProblem::noMatchingTitle,
-                                    ReadProblem::unreadable, ReadProblem::notUnderstood,
-                                    ReadProblem::tooLarge};
+    const ReadProblem problems[] = {ReadProblem::noSession,     ReadProblem::noMatchingTitle,
+                                    ReadProblem::unreadable,    ReadProblem::notUnderstood,
+                                    ReadProblem::tooLarge,      ReadProblem::privateWindow,
+                                    ReadProblem::severalPages,  ReadProblem::newSessionPending,
+                                    ReadProblem::unknownWindow};
     QStringList texts;
     for (ReadProblem problem : problems) {
         CaptureWindow capture(true);
@@ -246,5 +248,5 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
         texts.append(text);
     }
     texts.removeDuplicates();
-    EXPECT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts.size(), int(std::size(problems)));
 }

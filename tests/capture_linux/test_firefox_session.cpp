@@ -149,7 +149,9 @@ TEST(FirefoxOnXvfb, APageOpenedAMomentAgoComesFromTheHistory)
     PageReading shown;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            shown = firefoxShownPage(profile, title);
+            FirefoxWindowView view;
+            view.title = title;
+            shown = firefoxShownPage(profile, view);
             return shown.page.has_value();
         },
         5000));

@@ -222,13 +222,20 @@ namespace {
 // again, then the page that ends it.
 class EndlessSession : public QIODevice {
 public:
-    explicit EndlessSession(qint64 commands) : remaining_(commands)
+    explicit EndlessSession(qint64 commands)
+        : EndlessSession(SessionBytes().window(1, 11, "file:///first.html").marker(),
+                         // A command's size counts in 16 bits: this one comes near the most.
+                         SessionBytes()
+                             .navigation(11, 0, "https://exemple.fr/" + QByteArray(65400, 'u'), u"R"_qs)
+                             .bytes()
+                             .sliced(8),
+                         commands,
+                         SessionBytes().navigation(11, 0, "file:///last.html", u"Fin"_qs).bytes().sliced(8))
     {
-        head_ = SessionBytes().window(1, 11, "file:///first.html").marker();
-        // A command's size counts in 16 bits: this one comes near the most.
-        const QByteArray url = "https://exemple.fr/" + QByteArray(65400, 'u');
-        repeated_ = SessionBytes().navigation(11, 0, url, u"R"_qs).bytes().sliced(8);
-        tail_ = SessionBytes().navigation(11, 0, "file:///last.html", u"Fin"_qs).bytes().sliced(8);
+    }
+    EndlessSession(QByteArray head, QByteArray repeated, qint64 count, QByteArray tail)
+        : head_(std::move(head)), repeated_(std::move(repeated)), tail_(std::move(tail)), remaining_(count)
+    {
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return true; }
@@ -282,6 +289,23 @@ TEST(ChromiumSession, StreamsAFileOfHundredsOfMegabytes)
     EXPECT_GT(session.produced(), 250 * 1000 * 1000);
     EXPECT_EQ(reading.problem, ReadProblem::none);
     EXPECT_EQ(reading.session.windows, (Windows{{1, {"file:///last.html", "Fin"}}}));
+}
+
+// A crafted file of 1 GB: a tab of 255 pages, then about 91 million
+// commands that prune it from the front. The replay's work is bounded: the
+// file is refused long before its end.
+TEST(ChromiumSession, ACraftedFileOfMillionsOfPruningsIsRefusedEarly)
+{
+    SessionBytes head;
+    head.window(1, 11, "http://a.example/0").activeWindow(1);
+    for (int i = 1; i < 255; ++i)
+        head.navigation(11, i, "http://a.example/" + QByteArray::number(i), {});
+    for (const qint32 count : {1, 0, 255}) {
+        EndlessSession session(head.bytes(), SessionBytes().prunedFromFront(11, count).bytes().sliced(8),
+                               91'000'000, SessionBytes().marker().bytes().sliced(8));
+        EXPECT_EQ(readChromiumSession(session).problem, ReadProblem::tooLarge) << count;
+        EXPECT_LT(session.produced(), 100 * 1000 * 1000) << count;
+    }
 }
 
 TEST(ChromiumSession, ReadsAFileChromium156Wrote)

@@ -15,17 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const ShownPage kAccueil{"file:///accueil.html", "Accueil"};
-const ShownPage kAccueilBis{"file:///bis/accueil.html", "Accueil"};
-const ShownPage kSansTitre{"file:///sans-titre.html", ""};
-const ShownPage kPasEcrit{"file:///pas-encore.html", ""};
-const ShownPage kAutre{"http://127.0.0.1/autre", "Autre page"};
-
-ChromiumSession session(std::vector<ChromiumWindowPage> windows, std::optional<qint32> active)
-{
-    return {std::move(windows), active};
-}
-
 void append(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -34,50 +23,6 @@ void append(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
-
-TEST(ChromiumShownPage, TheWindowTitleNamesThePageElseTheUntitledOrActiveWindowIsAGuess)
-{
-    struct Case {
-        const char *what;
-        ChromiumSession session;
-        QString windowTitle;
-        std::optional<ShownPage> page;
-        bool byTitle;
-        ReadProblem problem = ReadProblem::none;
-    };
-    const Case cases[] = {
-        {"the page whose title the window shows, active or not",
-         session({{1, kAccueil}, {2, kAutre}}, 2), "Accueil - Chromium", kAccueil, true},
-        {"a page without a title shows its address",
-         session({{1, kSansTitre}, {2, kAutre}}, 2), "file:///sans-titre.html - Chromium", kSansTitre, true},
-        {"the same title in two windows: the active one",
-         session({{1, kAccueil}, {2, kAccueilBis}, {3, kAutre}}, 2), "Accueil - Google Chrome", kAccueilBis,
-         true},
-        {"a title the file does not hold yet: the one page without one",
-         session({{1, kAccueil}, {2, kPasEcrit}}, 1), "Nouvelle page - Chromium", kPasEcrit, false},
-        {"several pages without one: the active window's",
-         session({{1, kSansTitre}, {2, kPasEcrit}, {3, kAutre}}, 2), "Nouvelle page - Chromium", kPasEcrit,
-         false},
-        {"several pages without one, the active window not among them",
-         session({{1, kSansTitre}, {2, kPasEcrit}, {3, kAutre}}, 3), "Nouvelle page - Chromium",
-         std::nullopt, false, ReadProblem::noMatchingTitle},
-        {"every page has another title",
-         session({{1, kAccueil}, {2, kAutre}}, 2), "Nouvelle page - Chromium", std::nullopt, false,
-         ReadProblem::noMatchingTitle},
-        {"no window title (Wayland): the active window",
-         session({{1, kAccueil}, {2, kAutre}}, 1), "", kAccueil, false},
-        {"no window title and none active: the newest window",
-         session({{1, kAccueil}, {2, kAutre}}, std::nullopt), "", kAutre, false},
-        {"nothing shown", session({}, std::nullopt), "Accueil - Chromium", std::nullopt, false,
-         ReadProblem::noSession},
-    };
-    for (const Case &c : cases) {
-        const ChromiumPageChoice choice = chooseChromiumPage(c.session, c.windowTitle);
-        EXPECT_EQ(choice.reading.page, c.page) << c.what;
-        EXPECT_EQ(choice.reading.problem, c.problem) << c.what;
-        EXPECT_EQ(choice.byTitle, c.byTitle) << c.what;
-    }
-}
 
 TEST(ChromiumShownPage, FromAFileThatIsMissingOrNotASessionOrNoFileYet)
 {

@@ -208,7 +208,7 @@ TEST(DevToolsEndpoint, ASilentEndpointIsLeftAtTheTenSecondBound)
 
 // The endpoint lists the pages of every window: the one the window shows is
 // told by its title.
-TEST(DevToolsEndpoint, TakesThePageWhoseTitleTheWindowShowsElseTheFirst)
+TEST(DevToolsEndpoint, TakesThePageWhoseTitleTheWindowShowsElseNone)
 {
     const QByteArray targets = R"([
       {"type": "page", "title": "Premier", "url": "http://un.example/"},
@@ -224,7 +224,8 @@ TEST(DevToolsEndpoint, TakesThePageWhoseTitleTheWindowShowsElseTheFirst)
         {"Second - Chromium", R"("http://deux.example/","Second")"},
         {"Premier - Chromium", R"("http://un.example/","Premier")"},
         {"sans-titre.example/page - Chromium", R"("http://sans-titre.example/page","")"},
-        {"Cadre - Chromium", R"("http://un.example/","Premier")"},
+        // The raised window may be another one: the session files may tell.
+        {"Cadre - Chromium", ""},
         {"", R"("http://un.example/","Premier")"},
     };
     for (const Case &c : cases) {

@@ -49,6 +49,13 @@ private:
     QTemporaryDir folder_;
 };
 
+FirefoxWindowView titled(const QString &windowTitle)
+{
+    FirefoxWindowView view;
+    view.title = windowTitle;
+    return view;
+}
+
 // Quick to give up on a missing session file.
 const FirefoxReadLimits kQuick{.absentRetries = 2, .absentWait = 1ms};
 
@@ -83,14 +90,17 @@ TEST(FirefoxPage, TheSessionFileThenThePreviousOneWhileItIsReplaced)
 TEST(FirefoxPage, TheHistoryTellsAPageTheSessionHasNotCaughtUpWith)
 {
     Profile profile;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
     PlacesDatabase places(profile.path());
-    places.visit(kA.url, kA.title, 1797394700000000);
-    places.visit(kB.url, kB.title, 1797394800000000);
-    places.visit("file:///tmp/untitled.html", "", 1797394900000000);
+    places.visit(kOld.url, kOld.title, now - 3'600'000'000);
+    places.visit(kB.url, kB.title, now - 1'000'000);
 
-    // Before the first session file, and once it is there.
-    EXPECT_EQ(firefoxShownPage(profile.path(), window(kB), kQuick), PageReading::found(kB));
+    // Before the first session file, every visit counts.
+    EXPECT_EQ(firefoxShownPage(profile.path(), titled(window(kB)), kQuick), PageReading::found(kB));
     profile.writeSession("recovery.jsonlz4", kA);
+    // Visited since the session was written.
+    places.visit(kB.url, kB.title, now + 5'000'000);
+    places.visit("file:///tmp/untitled.html", "", now + 6'000'000);
     struct Case {
         const char *what;
         QString windowTitle;
@@ -98,16 +108,17 @@ TEST(FirefoxPage, TheHistoryTellsAPageTheSessionHasNotCaughtUpWith)
     };
     const Case cases[] = {
         {"in the session", window(kA), PageReading::found(kA)},
-        {"in the history only", window(kB), PageReading::found(kB)},
-        {"in the history only, a private window", kB.title + " \u2014 Mozilla Firefox Private Browsing",
-         PageReading::found(kB)},
-        {"in neither", window(kOld), PageReading::failed(ReadProblem::noMatchingTitle)},
-        // The history cannot tell a page by a title it does not show.
-        {"a page without a title", "Mozilla Firefox", PageReading::failed(ReadProblem::noMatchingTitle)},
+        {"visited since the session was written", window(kB), PageReading::found(kB)},
+        {"a private window", kB.title + " \u2014 Mozilla Firefox Private Browsing",
+         PageReading::failed(ReadProblem::privateWindow)},
+        {"visited only before the session was written", window(kOld),
+         PageReading::failed(ReadProblem::noMatchingTitle)},
+        {"a page without a title visited since", "Mozilla Firefox",
+         PageReading::found({"file:///tmp/untitled.html", ""})},
         {"no window title: the session alone", "", PageReading::found(kA)},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(firefoxShownPage(profile.path(), c.windowTitle, kQuick), c.expected) << c.what;
+        EXPECT_EQ(firefoxShownPage(profile.path(), titled(c.windowTitle), kQuick), c.expected) << c.what;
 }
 
 TEST(FirefoxPage, ASessionFileThatCannotBeReadSaysWhyUnlessTheHistoryKnowsThePage)
@@ -142,18 +153,18 @@ TEST(FirefoxPage, ASessionFileThatCannotBeReadSaysWhyUnlessTheHistoryKnowsThePag
     for (const Case &c : cases) {
         Profile profile;
         c.make(profile);
-        EXPECT_EQ(firefoxShownPage(profile.path(), window(kB), c.limits), PageReading::failed(c.problem))
+        EXPECT_EQ(firefoxShownPage(profile.path(), titled(window(kB)), c.limits), PageReading::failed(c.problem))
             << c.what;
         PlacesDatabase places(profile.path());
         places.visit(kB.url, kB.title, 1797394800000000);
-        EXPECT_EQ(firefoxShownPage(profile.path(), window(kB), c.limits), PageReading::found(kB)) << c.what;
+        EXPECT_EQ(firefoxShownPage(profile.path(), titled(window(kB)), c.limits), PageReading::found(kB)) << c.what;
     }
 
     // A history that cannot be read tells so when the session has no page.
     Profile profile;
     profile.writeSession("recovery.jsonlz4", kA);
     profile.write("../places.sqlite", QByteArray("not a database\n").repeated(500));
-    EXPECT_EQ(firefoxShownPage(profile.path(), window(kB), kQuick),
+    EXPECT_EQ(firefoxShownPage(profile.path(), titled(window(kB)), kQuick),
               PageReading::failed(ReadProblem::notUnderstood));
-    EXPECT_EQ(firefoxShownPage(profile.path(), window(kA), kQuick), PageReading::found(kA));
+    EXPECT_EQ(firefoxShownPage(profile.path(), titled(window(kA)), kQuick), PageReading::found(kA));
 }

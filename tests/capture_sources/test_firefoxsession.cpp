@@ -60,7 +60,7 @@ const QByteArray kTwoWindows = sessionJson(
 
 } // namespace
 
-TEST(FirefoxSession, TheWindowTitleTellsTheTabOfTheWindowSelectedTabsFirst)
+TEST(FirefoxSession, TheWindowTitleTellsTheTabSelectedTabsFirstOrSaysWhyNot)
 {
     check({
         {"a window's selected tab", kTwoWindows, window(kB), found(kB)},
@@ -70,16 +70,17 @@ TEST(FirefoxSession, TheWindowTitleTellsTheTabOfTheWindowSelectedTabsFirst)
          kTwoWindows, window(kA), found(kOtherA)},
         {"a hyphen before the browser's name", kTwoWindows, "Page B - Mozilla Firefox", found(kB)},
         {"a private window's title", kTwoWindows, "Page B \u2014 Mozilla Firefox Private Browsing",
-         found(kB)},
+         failed(ReadProblem::privateWindow)},
         {"a title shown by no tab", kTwoWindows, window(kE), failed(ReadProblem::noMatchingTitle)},
         {"the start of a title only", kTwoWindows, "Page \u2014 Mozilla Firefox",
          failed(ReadProblem::noMatchingTitle)},
         {"an earlier page of a tab's history", sessionJson({{{{{kA, kB}, 2}}, 1}}, 1), window(kA),
          failed(ReadProblem::noMatchingTitle)},
-        {"the selected window's selected tab among equal titles",
-         sessionJson({{{{{kA}, 1}}, 1}, {{{{kOtherA}, 1}}, 1}}, 1), window(kA), found(kA)},
-        {"the selected window's selected tab among equal titles, the other window",
-         sessionJson({{{{{kA}, 1}}, 1}, {{{{kOtherA}, 1}}, 1}}, 2), window(kA), found(kOtherA)},
+        // The store may be older than the user's last change of window.
+        {"two windows' selected tabs with equal titles",
+         sessionJson({{{{{kA}, 1}}, 1}, {{{{kOtherA}, 1}}, 1}}, 1), window(kA), failed(ReadProblem::severalPages)},
+        {"two windows' selected tabs with equal titles, the other window selected",
+         sessionJson({{{{{kA}, 1}}, 1}, {{{{kOtherA}, 1}}, 1}}, 2), window(kA), failed(ReadProblem::severalPages)},
         {"a selected tab over an earlier tab of the same title",
          sessionJson({{{{{kOtherA}, 1}, {{kA}, 1}}, 2}}, 1), window(kA), found(kA)},
         {"a selected tab of another window over a tab of the selected window",
@@ -113,7 +114,7 @@ TEST(FirefoxSession, WithoutAWindowTitleTheSelectedWindowTabAndEntry)
         {"no selected window: the first", windows(0), "", found(kA)},
         {"a selected window past the end: the last", windows(5), "", found(kC)},
         {"a selected window without tabs", sessionJson({{{}, 0}, {{{{kB}, 1}}, 1}}, 1), "",
-         failed(ReadProblem::noSession)},
+         failed(ReadProblem::noMatchingTitle)},
         {"a selected tab without entries", sessionJson({{{{{}, 0}}, 1}}, 1), "",
          failed(ReadProblem::noSession)},
     });
@@ -127,8 +128,8 @@ TEST(FirefoxSession, FirefoxsNameAloneStandsForAPageWithoutATitle)
          sessionJson({{{{{kB}, 1}}, 1}, {{{{kA}, 1}, {{kUntitled}, 1}}, 2}}, 1), bare,
          found(kUntitled)},
         {"a new tab", sessionJson({{{{{kB}, 1}, {{kNewTab}, 1}}, 2}}, 1), bare, found(kNewTab)},
-        {"the selected window's first",
-         sessionJson({{{{{kNewTab}, 1}}, 1}, {{{{kUntitled}, 1}}, 1}}, 2), bare, found(kUntitled)},
+        {"two windows' selected tabs without a title",
+         sessionJson({{{{{kNewTab}, 1}}, 1}, {{{{kUntitled}, 1}}, 1}}, 2), bare, failed(ReadProblem::severalPages)},
         {"no page without a title", kTwoWindows, bare, failed(ReadProblem::noMatchingTitle)},
         {"nor is a titled page matched by its address", kTwoWindows, "file:///tmp/b.html",
          failed(ReadProblem::noMatchingTitle)},

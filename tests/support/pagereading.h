@@ -12,7 +12,8 @@ namespace lantrove {
 inline void PrintTo(ReadProblem problem, std::ostream *os)
 {
     static const char *const names[] = {"none", "noSession", "unreadable", "notUnderstood",
-                                        "tooLarge", "noMatchingTitle"};
+                                        "tooLarge", "noMatchingTitle", "privateWindow",
+                                        "severalPages", "newSessionPending", "unknownWindow"};
     *os << names[int(problem)];
 }
 

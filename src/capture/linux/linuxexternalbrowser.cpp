@@ -2,15 +2,15 @@
 
 #include "capture/linux/browserprocess.h"
 #include "capture/linux/browserwindow.h"
+#include "capture/linux/browserwindowcount.h"
 #include "capture/linux/chromiumprofile.h"
 #include "capture/linux/devtoolsport.h"
 #include "capture/linux/firefoxprofile.h"
+#include "capture/linux/processstart.h"
 #include "capture/sources/chromiumshownpage.h"
 #include "capture/sources/devtoolsendpoint.h"
 #include "capture/sources/firefoxpage.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <utility>
 
 namespace lantrove {
@@ -30,17 +30,18 @@ std::optional<BrowserWindow> findBrowser(Raise raise)
     return std::nullopt;
 }
 
-// A browser started a moment ago writes its first session file a few
-// seconds after its window shows: that file is waited for as a next write is.
-QString chromiumSessionFile(qint64 pid)
+// What the files cannot tell of the window: when its browser started, how
+// many windows it shows.
+struct ProcessView {
+    QDateTime start;
+    int windowsOnScreen = -1;
+};
+
+ProcessView processView(const BrowserWindow &window)
 {
-    const QDeadlineTimer deadline(kChromiumWriteDelay);
-    QString path = chromiumSessionFileOfProcess(pid);
-    while (path.isEmpty() && !deadline.hasExpired()) {
-        QThread::msleep(100);
-        path = chromiumSessionFileOfProcess(pid);
-    }
-    return path;
+    // A window found on X11 has an id; a browser process found on Wayland has
+    // none, and no window count.
+    return {processStartTime(window.pid), window.id != 0 ? browserWindowsOfProcess(window.pid) : -1};
 }
 
 PageReading chromiumPage(const BrowserWindow &window)
@@ -50,8 +51,20 @@ PageReading chromiumPage(const BrowserWindow &window)
         if (std::optional<ShownPage> page = requestShownPage(ports[i], {}, window.title))
             return PageReading::found(std::move(*page));
     }
-    // Waits for the browser's next write where the file cannot tell yet.
-    return chromiumPageFromSessionFile(chromiumSessionFile(window.pid), window.title);
+    const ProcessView process = processView(window);
+    // A browser started a moment ago writes its first session file a few
+    // seconds after its window shows: that file is waited for as a next
+    // write is.
+    const qint64 pid = window.pid;
+    return chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
+                             {window.title, process.start, process.windowsOnScreen});
+}
+
+PageReading firefoxPage(const BrowserWindow &window)
+{
+    const ProcessView process = processView(window);
+    return firefoxShownPage(firefoxProfileOfProcess(window.pid),
+                            {window.title, process.start, process.windowsOnScreen});
 }
 
 PageReading shownPage(const BrowserWindow &window)
@@ -62,7 +75,7 @@ PageReading shownPage(const BrowserWindow &window)
     case BrowserFamily::chromium:
         return chromiumPage(window);
     case BrowserFamily::firefox:
-        return firefoxShownPage(firefoxProfileOfProcess(window.pid), window.title);
+        return firefoxPage(window);
     }
     return PageReading::failed(ReadProblem::notUnderstood);
 }

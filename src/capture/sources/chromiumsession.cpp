@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace lantrove {
@@ -114,7 +115,17 @@ private:
     void prunePath(Tab &tab, qint32 index, qint32 count);
     void erase(Tab &tab, std::vector<Navigation>::iterator from, std::vector<Navigation>::iterator to);
 
+    // Counts work against the limit; false once past it.
+    bool spend(qint64 units)
+    {
+        work_ += units;
+        if (work_ > limits_.maxWork)
+            tooLarge_ = true;
+        return !tooLarge_;
+    }
+
     const ChromiumSessionLimits &limits_;
+    qint64 work_ = 0;
     // Ordered maps: the browser breaks ties between tabs by id.
     std::map<qint32, Tab> tabs_;
     std::map<qint32, Window> windows_;
@@ -150,6 +161,8 @@ Window *Replay::window(qint32 id)
 
 bool Replay::apply(quint8 id, QByteArrayView bytes)
 {
+    if (!spend(1 + bytes.size() / 256))
+        return false;
     Payload payload(bytes);
     qint32 first = 0;
     qint32 second = 0;
@@ -284,6 +297,8 @@ void Replay::updateNavigation(QByteArrayView bytes)
 
 void Replay::erase(Tab &tab, std::vector<Navigation>::iterator from, std::vector<Navigation>::iterator to)
 {
+    // Those after the removed ones move too.
+    spend(tab.navigations.end() - from);
     for (auto it = from; it != to; ++it)
         kept_ -= keptBytes(*it);
     tab.navigations.erase(from, to);
@@ -301,6 +316,7 @@ void Replay::pruneFromFront(Tab &tab, qint32 count)
         return;
     tab.selected = qint32(std::max<qint64>(-1, qint64(tab.selected) - count));
     erase(tab, tab.navigations.begin(), closestAtOrAfter(tab.navigations, count));
+    spend(qint64(tab.navigations.size()));
     for (Navigation &navigation : tab.navigations)
         navigation.index -= count;
 }
@@ -320,6 +336,7 @@ void Replay::prunePath(Tab &tab, qint32 index, qint32 count)
     const auto to = std::find_if(from, tab.navigations.end(),
                                  [end](const Navigation &n) { return n.index >= end; });
     erase(tab, from, to);
+    spend(tab.navigations.end() - closestAtOrAfter(tab.navigations, index));
     for (auto it = closestAtOrAfter(tab.navigations, index); it != tab.navigations.end(); ++it)
         it->index = qint32(it->index - count);
 }
@@ -334,6 +351,7 @@ ChromiumSession Replay::result() const
             strips[*tab.window].emplace_back(tab.place, &tab);
     }
     ChromiumSession session;
+    session.activations = activations_;
     quint64 latest = 0;
     for (auto &[windowId, strip] : strips) {
         std::stable_sort(strip.begin(), strip.end(),
@@ -353,21 +371,40 @@ ChromiumSession Replay::result() const
     return session;
 }
 
-// As many bytes as asked for, unless the device ends first: a pipe hands
-// them out in pieces. -1 when the device fails.
-qint64 readFully(QIODevice &device, char *data, qint64 size)
-{
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 read = device.read(data + got, size - got);
-        if (read < 0)
-            return -1;
-        if (read == 0)
-            break;
-        got += read;
+// The device's bytes, read in large pieces: a file of millions of tiny
+// commands costs no call to the device per command.
+class PieceReader {
+public:
+    explicit PieceReader(QIODevice &device) : device_(device), buffer_(1024 * 1024, Qt::Uninitialized) {}
+
+    // Up to `size` bytes at the current place, fewer where the device ends
+    // first; -1 when it fails. A pipe hands them out in pieces.
+    qsizetype available(qsizetype size)
+    {
+        if (end_ - at_ >= size)
+            return size;
+        std::memmove(buffer_.data(), buffer_.constData() + at_, size_t(end_ - at_));
+        end_ -= at_;
+        at_ = 0;
+        while (end_ < size) {
+            const qint64 read = device_.read(buffer_.data() + end_, buffer_.size() - end_);
+            if (read < 0)
+                return -1;
+            if (read == 0)
+                break;
+            end_ += read;
+        }
+        return std::min(size, end_);
     }
-    return got;
-}
+    QByteArrayView peek(qsizetype size) const { return QByteArrayView(buffer_).sliced(at_, size); }
+    void skip(qsizetype size) { at_ += size; }
+
+private:
+    QIODevice &device_;
+    QByteArray buffer_; // room for the largest command
+    qsizetype at_ = 0;
+    qsizetype end_ = 0;
+};
 
 } // namespace
 
@@ -377,46 +414,47 @@ ChromiumSessionReading readChromiumSession(QIODevice &device, const ChromiumSess
     if (!device.isSequential() && device.size() > limits.maxBytes)
         return failed(ReadProblem::tooLarge);
 
-    QByteArray head(8, Qt::Uninitialized);
-    const qint64 headSize = readFully(device, head.data(), head.size());
+    PieceReader reader(device);
+    const qsizetype headSize = reader.available(8);
     if (headSize < 0)
         return failed(ReadProblem::unreadable);
-    head.truncate(headSize);
+    const QByteArrayView head = reader.peek(headSize);
     if (head.size() < 8) {
         // Nothing yet, or the first bytes of a file being made.
         const QByteArrayView magic(kMagic, 4);
-        const bool begun = magic.startsWith(QByteArrayView(head).first(std::min<qsizetype>(head.size(), 4)));
+        const bool begun = magic.startsWith(head.first(std::min<qsizetype>(head.size(), 4)));
         return failed(begun ? ReadProblem::noSession : ReadProblem::notUnderstood);
     }
-    const qint32 version = qFromLittleEndian<qint32>(head.constData() + 4);
+    const qint32 version = qFromLittleEndian<qint32>(head.data() + 4);
     if (!head.startsWith(QByteArrayView(kMagic, 4)) ||
         (version != kPlainVersion && version != kPlainVersionWithMarker))
         return failed(ReadProblem::notUnderstood);
+    reader.skip(8);
 
     Replay replay(limits);
-    qint64 consumed = head.size();
-    QByteArray command(0xffff, Qt::Uninitialized);
+    qint64 consumed = 8;
     for (;;) {
-        uchar sizeBytes[2];
-        const qint64 got = readFully(device, reinterpret_cast<char *>(sizeBytes), 2);
+        const qsizetype got = reader.available(2);
         if (got < 0)
             return failed(ReadProblem::unreadable);
         if (got < 2)
             break;
         // A size of 0 cannot be: the rest is damaged and left out.
-        const quint16 size = qFromLittleEndian<quint16>(sizeBytes);
+        const quint16 size = qFromLittleEndian<quint16>(reader.peek(2).data());
         if (size == 0)
             break;
-        const qint64 read = readFully(device, command.data(), size);
+        const qsizetype read = reader.available(2 + size);
         if (read < 0)
             return failed(ReadProblem::unreadable);
-        if (read < size)
+        if (read < 2 + size)
             break; // cut off while the browser writes
         consumed += 2 + size;
         if (consumed > limits.maxBytes)
             return failed(ReadProblem::tooLarge);
-        if (!replay.apply(quint8(command.at(0)), QByteArrayView(command).sliced(1, size - 1)))
+        const QByteArrayView command = reader.peek(2 + size).sliced(2);
+        if (!replay.apply(quint8(command.at(0)), command.sliced(1)))
             return failed(ReadProblem::tooLarge);
+        reader.skip(2 + size);
     }
     if (version == kPlainVersionWithMarker && !replay.markerSeen())
         return failed(ReadProblem::noSession);

@@ -23,6 +23,9 @@ struct ChromiumWindowPage {
 struct ChromiumSession {
     std::vector<ChromiumWindowPage> windows;
     std::optional<qint32> activeWindow;
+    // How many activations of a window the file holds: one more once the
+    // browser writes that a window was activated again.
+    quint64 activations = 0;
 
     friend bool operator==(const ChromiumSession &, const ChromiumSession &) = default;
 };
@@ -39,6 +42,10 @@ struct ChromiumSessionLimits {
     // The navigations kept at one time (addresses, titles and their own
     // room), in bytes.
     qint64 maxKeptBytes = 64 * 1024 * 1024;
+    // The work of the replay: one per command and per 256 bytes of it, one
+    // per navigation a command removes or moves. A file of millions of tiny
+    // commands stops here within a second, well before its size limit.
+    qint64 maxWork = 8'000'000;
 };
 
 struct ChromiumSessionReading {

@@ -1,7 +1,7 @@
 #include "capture/sources/chromiumshownpage.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -10,18 +10,8 @@ namespace lantrove {
 
 namespace {
 
-// Among some windows of the session, the active one, else the only one.
-const ChromiumWindowPage *activeOrOnly(const ChromiumSession &session,
-                                       const std::vector<const ChromiumWindowPage *> &windows)
-{
-    for (const ChromiumWindowPage *window : windows) {
-        if (window->windowId == session.activeWindow)
-            return window;
-    }
-    return windows.size() == 1 ? windows.front() : nullptr;
-}
-
 struct FileStamp {
+    QString path;
     bool exists = false;
     qint64 size = 0;
     QDateTime modified;
@@ -29,12 +19,22 @@ struct FileStamp {
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+using Stamps = std::vector<FileStamp>;
+
 FileStamp stampOf(const QString &path)
 {
     const QFileInfo info(path); // a fresh look each time, nothing cached
     if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified()};
+        return {path, false, 0, {}};
+    return {path, true, info.size(), info.lastModified()};
+}
+
+Stamps stampsOf(const QStringList &paths)
+{
+    Stamps stamps;
+    for (const QString &path : paths)
+        stamps.push_back(stampOf(path));
+    return stamps;
 }
 
 void pause(const QDeadlineTimer &deadline)
@@ -42,22 +42,22 @@ void pause(const QDeadlineTimer &deadline)
     QThread::msleep(std::clamp<qint64>(deadline.remainingTime(), 1, 50));
 }
 
-// Once the file changed, a little longer until it holds still: the browser
+// Once a file changed, a little longer until they hold still: the browser
 // writes a batch of commands in several pieces.
-bool waitForChange(const QString &path, const FileStamp &before, std::chrono::milliseconds bound)
+bool waitForChange(const SessionFilesLookup &files, const Stamps &before, std::chrono::milliseconds bound)
 {
     const QDeadlineTimer deadline(bound);
-    FileStamp now = stampOf(path);
+    Stamps now = stampsOf(files());
     while (now == before) {
         if (deadline.hasExpired())
             return false;
         pause(deadline);
-        now = stampOf(path);
+        now = stampsOf(files());
     }
     const QDeadlineTimer atMost(std::chrono::milliseconds(500));
     for (QDeadlineTimer quiet(std::chrono::milliseconds(100)); !quiet.hasExpired() && !atMost.hasExpired();) {
         pause(quiet);
-        const FileStamp later = stampOf(path);
+        const Stamps later = stampsOf(files());
         if (later != now) {
             now = later;
             quiet.setRemainingTime(100);
@@ -66,72 +66,144 @@ bool waitForChange(const QString &path, const FileStamp &before, std::chrono::mi
     return true;
 }
 
-ChromiumPageChoice readAndChoose(const QString &path, const QString &windowTitle,
-                                 const ChromiumSessionLimits &limits)
+struct Readings {
+    std::vector<ChromiumFileReading> files;
+    ReadProblem problem = ReadProblem::none; // one that no write will mend
+};
+
+Readings readAll(const QStringList &paths, const ChromiumSessionLimits &limits)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {PageReading::failed(ReadProblem::unreadable)};
-    const ChromiumSessionReading reading = readChromiumSession(file, limits);
-    if (reading.problem != ReadProblem::none)
-        return {PageReading::failed(reading.problem)};
-    return chooseChromiumPage(reading.session, windowTitle);
+    Readings readings;
+    for (const QString &path : paths) {
+        const FileStamp stamp = stampOf(path);
+        QFile device(path);
+        if (!device.open(QIODevice::ReadOnly)) {
+            readings.problem = ReadProblem::unreadable;
+            return readings;
+        }
+        ChromiumSessionReading reading = readChromiumSession(device, limits);
+        const ReadProblem problem = reading.problem;
+        if (problem == ReadProblem::unreadable || problem == ReadProblem::notUnderstood ||
+            problem == ReadProblem::tooLarge) {
+            readings.problem = problem;
+            return readings;
+        }
+        // A file with no window yet holds nothing to choose from.
+        if (problem == ReadProblem::none)
+            readings.files.push_back({path, stamp.modified, std::move(reading.session)});
+    }
+    return readings;
+}
+
+// The profile folder of a session file: the one above its Sessions folder.
+QString profileOf(const QString &path)
+{
+    return QFileInfo(QFileInfo(path).path()).path();
+}
+
+bool writtenInThisRun(const QDateTime &written, const QDateTime &processStart)
+{
+    return !processStart.isValid() || written >= processStart.addSecs(-qint64(kStartTimeSlack.count()));
+}
+
+PageReading readingOf(const PageChoice &choice)
+{
+    if (choice.page)
+        return PageReading::found(*choice.page);
+    return PageReading::failed(choice.problem);
 }
 
 } // namespace
 
-ChromiumPageChoice chooseChromiumPage(const ChromiumSession &session, const QString &windowTitle)
+PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
+                              const std::vector<ChromiumFileReading> &before, const ChromiumWindowView &window,
+                              bool settled)
 {
-    if (session.windows.empty())
-        return {PageReading::failed(ReadProblem::noSession)};
-    if (windowTitle.isEmpty()) {
-        const ChromiumWindowPage *newest = &session.windows.back(); // ids only grow
-        for (const ChromiumWindowPage &window : session.windows) {
-            if (window.windowId == session.activeWindow)
-                newest = &window;
+    std::vector<PageCandidate> candidates;
+    int windowsInFiles = 0;
+    for (const ChromiumFileReading &file : files) {
+        const bool currentRun = writtenInThisRun(file.written, window.processStart);
+        if (currentRun)
+            windowsInFiles += int(file.session.windows.size());
+        // The same file with more activations than before the wait.
+        const bool activated = std::any_of(before.begin(), before.end(), [&](const ChromiumFileReading &earlier) {
+            return earlier.path == file.path && file.session.activations > earlier.session.activations;
+        });
+        for (PageCandidate &candidate :
+             chromiumCandidates(file.session, window.title, profileOf(file.path), currentRun)) {
+            candidate.activatedDuringCapture = activated && candidate.windowUsedLast;
+            candidates.push_back(std::move(candidate));
         }
-        return {PageReading::found(newest->page)};
     }
+    WindowEvidence evidence;
+    evidence.settled = settled;
+    evidence.windowsMissingFromFiles = windowsInFiles > 0 && window.windowsOnScreen > windowsInFiles;
+    return choosePage(evidence, candidates);
+}
 
-    std::vector<const ChromiumWindowPage *> shown;
-    std::vector<const ChromiumWindowPage *> untitled;
+TitleMatch chromiumTitleMatch(const QString &windowTitle, const ShownPage &page)
+{
+    if (windowTitle.isEmpty())
+        return TitleMatch::unknown;
+    if (windowTitleShows(windowTitle, page))
+        return TitleMatch::shows;
+    return page.title.isEmpty() ? TitleMatch::unknown : TitleMatch::differs;
+}
+
+std::vector<PageCandidate> chromiumCandidates(const ChromiumSession &session, const QString &windowTitle,
+                                              const QString &profile, bool currentRun)
+{
+    std::vector<PageCandidate> candidates;
     for (const ChromiumWindowPage &window : session.windows) {
-        if (windowTitleShows(windowTitle, window.page))
-            shown.push_back(&window);
-        else if (window.page.title.isEmpty())
-            untitled.push_back(&window);
+        PageCandidate candidate;
+        candidate.page = window.page;
+        candidate.source = PageSource::session;
+        candidate.match = chromiumTitleMatch(windowTitle, window.page);
+        candidate.profile = profile;
+        candidate.window = window.windowId;
+        candidate.windowUsedLast = session.activeWindow == window.windowId;
+        candidate.currentRun = currentRun;
+        candidates.push_back(std::move(candidate));
     }
-    if (!shown.empty()) {
-        const ChromiumWindowPage *window = activeOrOnly(session, shown);
-        return {PageReading::found((window ? window : shown.back())->page), true};
-    }
-    if (const ChromiumWindowPage *window = activeOrOnly(session, untitled))
-        return {PageReading::found(window->page)};
-    return {PageReading::failed(ReadProblem::noMatchingTitle)};
+    // No window activated yet: the newest (ids only grow).
+    if (!session.activeWindow && !candidates.empty())
+        candidates.back().windowUsedLast = true;
+    return candidates;
+}
+
+PageReading chromiumShownPage(const SessionFilesLookup &files, const ChromiumWindowView &window,
+                              std::chrono::milliseconds settle, const ChromiumSessionLimits &limits)
+{
+    QStringList paths = files();
+    const Stamps before = stampsOf(paths);
+    const Readings first = readAll(paths, limits);
+    if (first.problem != ReadProblem::none)
+        return PageReading::failed(first.problem);
+    const PageChoice early = chooseChromiumPage(first.files, {}, window, false);
+    if (early.page || !early.nextWriteMayTell)
+        return readingOf(early);
+    if (!waitForChange(files, before, settle))
+        return readingOf(chooseChromiumPage(first.files, {}, window, true));
+    paths = files();
+    const Readings second = readAll(paths, limits);
+    if (second.problem != ReadProblem::none)
+        return PageReading::failed(second.problem);
+    return readingOf(chooseChromiumPage(second.files, first.files, window, true));
 }
 
 PageReading chromiumPageFromSessionFile(const QString &path, const QString &windowTitle,
-                                        std::chrono::milliseconds settle,
-                                        const ChromiumSessionLimits &limits)
+                                        std::chrono::milliseconds settle, const ChromiumSessionLimits &limits)
 {
-    if (path.isEmpty())
-        return PageReading::failed(ReadProblem::noSession);
-    const FileStamp before = stampOf(path);
-    const ChromiumPageChoice first = readAndChoose(path, windowTitle, limits);
-    const ReadProblem problem = first.reading.problem;
-    if (first.byTitle || problem == ReadProblem::unreadable || problem == ReadProblem::notUnderstood ||
-        problem == ReadProblem::tooLarge)
-        return first.reading;
-    // A guess, no session yet or no window with that title: what the browser
-    // has still to write may change the answer.
-    if (!waitForChange(path, before, settle))
-        return first.reading;
-    return readAndChoose(path, windowTitle, limits).reading;
+    const auto files = [&path] { return path.isEmpty() ? QStringList() : QStringList{path}; };
+    ChromiumWindowView window;
+    window.title = windowTitle;
+    return chromiumShownPage(files, window, settle, limits);
 }
 
 bool waitForNextWrite(const QString &path, std::chrono::milliseconds bound)
 {
-    return waitForChange(path, stampOf(path), bound);
+    const auto files = [&path] { return QStringList{path}; };
+    return waitForChange(files, stampsOf(files()), bound);
 }
 
 } // namespace lantrove

@@ -1,37 +1,67 @@
 #pragma once
 
+#include "capture/pagechoice.h"
 #include "capture/sources/chromiumsession.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace lantrove {
 
 // The browser writes its session file about 2.5 s after a change.
 constexpr std::chrono::milliseconds kChromiumWriteDelay{3000};
 
-// The page of a session that a browser window with this title shows.
-struct ChromiumPageChoice {
-    PageReading reading;
-    // Whether the window's title itself named the page. Otherwise the page is
-    // a guess that holds only once the file has every change of the browser:
-    // the browser writes a page's title only when it leaves the page, so the
-    // shown page's title is most often not in the file yet.
-    bool byTitle = false;
+// A file written this long before the process's start time is an earlier
+// run's (the start time is known to the second).
+constexpr std::chrono::seconds kStartTimeSlack{2};
+
+// How a page of a session file stands against the window's title. The
+// browser writes a page's title only once the tab leaves it: an empty one is
+// most often not written yet, unless the window shows the address instead.
+TitleMatch chromiumTitleMatch(const QString &windowTitle, const ShownPage &page);
+
+// Each window's shown page in one profile's session file.
+std::vector<PageCandidate> chromiumCandidates(const ChromiumSession &session, const QString &windowTitle,
+                                              const QString &profile, bool currentRun);
+
+// What is known of the raised window besides the session files.
+struct ChromiumWindowView {
+    QString title;              // empty when unknown (Wayland)
+    QDateTime processStart;     // invalid when unknown
+    int windowsOnScreen = -1;   // the process's browser windows on screen; -1 when unknown
 };
 
-// The window whose page the title shows (the active one among several);
-// failing that, the one page whose title is not written yet, or the active
-// window's if it is one of those (noMatchingTitle when neither tells). An
-// empty title (no X11 window, as under Wayland) takes the active window, else
-// the newest one.
-ChromiumPageChoice chooseChromiumPage(const ChromiumSession &session, const QString &windowTitle);
+// One profile's session file as read: where, when written, what it holds.
+struct ChromiumFileReading {
+    QString path;
+    QDateTime written;
+    ChromiumSession session;
+};
 
-// The page that the window with this title shows, from a session file. A
-// guess is taken only from a file that the browser has finished writing: it
-// waits for the browser's next write, at most `settle`, and reads again.
-// No path (no session file found yet): noSession; a file missing or closed
-// to reading: unreadable.
+// The choice among the windows of these files (see choosePage). `before`:
+// the same files read before the capture's wait, to see which window the
+// browser wrote as activated meanwhile; `settled`: the files hold every
+// change the browser had to write.
+PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
+                              const std::vector<ChromiumFileReading> &before, const ChromiumWindowView &window,
+                              bool settled);
+
+// The session files of the browser, one per profile it runs, as found now.
+using SessionFilesLookup = std::function<QStringList()>;
+
+// The page that the raised window shows, from the session files. When they
+// cannot tell it yet, waits for the browser's next write (or its first file),
+// at most `settle`, and chooses again: the window activated by the capture is
+// then written. A file missing its rights or damaged gives its problem.
+PageReading chromiumShownPage(const SessionFilesLookup &files, const ChromiumWindowView &window,
+                              std::chrono::milliseconds settle = kChromiumWriteDelay,
+                              const ChromiumSessionLimits &limits = {});
+
+// The same from one file (none: no session file yet).
 PageReading chromiumPageFromSessionFile(const QString &path, const QString &windowTitle,
                                         std::chrono::milliseconds settle = kChromiumWriteDelay,
                                         const ChromiumSessionLimits &limits = {});

@@ -19,21 +19,35 @@ QString currentPageFromTargets(const QByteArray &json, const QString &windowTitl
     return windowInformationOf(shownPageFromTargets(json, windowTitle));
 }
 
-std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle)
+std::vector<PageCandidate> endpointCandidates(const QByteArray &json, const QString &windowTitle)
 {
+    std::vector<PageCandidate> candidates;
     const QJsonDocument document = QJsonDocument::fromJson(json);
-    std::optional<ShownPage> first;
     for (const QJsonValue &value : document.array()) {
         const QJsonObject target = value.toObject();
         if (target.value(u"type").toString() != u"page")
             continue;
-        const ShownPage page{target.value(u"url").toString(), target.value(u"title").toString()};
-        if (windowTitleShows(windowTitle, page))
-            return page;
-        if (!first)
-            first = page;
+        PageCandidate candidate;
+        candidate.page = {target.value(u"url").toString(), target.value(u"title").toString()};
+        candidate.source = PageSource::endpoint;
+        candidate.match = windowTitle.isEmpty()                        ? TitleMatch::unknown
+                          : windowTitleShows(windowTitle, candidate.page) ? TitleMatch::shows
+                                                                         : TitleMatch::differs;
+        candidates.push_back(std::move(candidate));
     }
-    return first;
+    return candidates;
+}
+
+std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle)
+{
+    const std::vector<PageCandidate> candidates = endpointCandidates(json, windowTitle);
+    if (candidates.empty())
+        return std::nullopt;
+    WindowEvidence evidence;
+    evidence.settled = true;
+    // What the endpoint cannot tell is left to the other sources.
+    const PageChoice choice = choosePage(evidence, candidates);
+    return choice.page;
 }
 
 QString requestCurrentPage(quint16 port, const EndpointLimits &limits, const QString &windowTitle)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "capture/shownpage.h"
+#include "capture/pagechoice.h"
 
 #include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace lantrove {
 
@@ -29,9 +30,15 @@ QString requestCurrentPage(quint16 port, const EndpointLimits &limits = {},
 std::optional<ShownPage> requestShownPage(quint16 port, const EndpointLimits &limits = {},
                                           const QString &windowTitle = {});
 
-// Of the targets of type "page" of a /json/list answer, the one whose title
-// the window's title shows, failing that the first; in the same shape. The
-// endpoint lists pages of every window, most recently used first.
+// The targets of type "page" of a /json/list answer as candidates, in the
+// endpoint's order: it lists pages of every window, most recently used
+// first, with the titles they have now.
+std::vector<PageCandidate> endpointCandidates(const QByteArray &json, const QString &windowTitle = {});
+
+// Of those, the one the endpoint chooses (see choosePage): the first whose
+// title the window's title shows; without a window title, the first. None
+// when no page has the window's title: the window may be another browser's.
+// In the same shape.
 QString currentPageFromTargets(const QByteArray &json, const QString &windowTitle = {});
 std::optional<ShownPage> shownPageFromTargets(const QByteArray &json, const QString &windowTitle = {});
 

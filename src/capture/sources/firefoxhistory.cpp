@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
+#include <limits>
+#include <optional>
 
 namespace lantrove {
 
@@ -22,6 +24,11 @@ const QString kNewestVisit = QStringLiteral(
     "SELECT p.url, p.title FROM moz_historyvisits v JOIN moz_places p ON p.id = v.place_id "
     "WHERE p.title = :title AND v.visit_type NOT IN (4, 7, 8) "
     "ORDER BY v.visit_date DESC, v.id DESC LIMIT 1");
+
+const QString kVisitsSince = QStringLiteral(
+    "SELECT p.url, p.title, v.visit_date FROM moz_historyvisits v JOIN moz_places p ON p.id = v.place_id "
+    "WHERE v.visit_date > :since AND v.visit_type NOT IN (4, 7, 8) "
+    "ORDER BY v.visit_date DESC, v.id DESC LIMIT :max");
 
 // The database and its log, copied side by side so that SQLite reads the
 // log's committed pages over the database's. A log cut short in the middle
@@ -40,64 +47,117 @@ bool copyHistory(const QDir &profile, const QDir &copy)
            (!QFile::exists(copy.filePath(kLog)) || QFile::setPermissions(copy.filePath(kLog), writable));
 }
 
-PageReading query(const QString &database, const QString &pageTitle)
+// Runs `ask` on the copy; notUnderstood when the copy is no database it
+// can ask, whatever ask answers otherwise.
+template <typename Ask>
+ReadProblem query(const QString &database, Ask ask)
 {
     // A connection of its own, however many reads run, removed once its
     // last handle is gone.
     const QString name = QStringLiteral("lantrove-firefox-history-") + QUuid::createUuid().toString();
-    PageReading reading = PageReading::failed(ReadProblem::notUnderstood);
+    ReadProblem problem = ReadProblem::notUnderstood;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         connection.setDatabaseName(database);
         if (!connection.isValid()) {
-            reading = PageReading::failed(ReadProblem::unreadable);
+            problem = ReadProblem::unreadable;
         } else if (connection.open()) {
-            QSqlQuery newest(connection);
-            if (newest.prepare(kNewestVisit)) {
-                newest.bindValue(QStringLiteral(":title"), pageTitle);
-                if (newest.exec()) {
-                    reading = newest.next() ? PageReading::found({newest.value(0).toString(),
-                                                                  newest.value(1).toString()})
-                                            : PageReading::failed(ReadProblem::noMatchingTitle);
-                }
-            }
-            newest.finish();
+            QSqlQuery statement(connection);
+            if (ask(statement))
+                problem = ReadProblem::none;
+            statement.finish();
             connection.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return reading;
+    return problem;
 }
 
-} // namespace
-
-// Bounded: Firefox itself keeps its history to some tens of megabytes by
-// expiring old visits, so a copy costs little; maxBytes refuses a database
-// beyond that before anything is copied. The query reads the visits from the
-// newest through their date index and stops at the first with the title.
-PageReading newestFirefoxVisit(const QString &profileFolder, const QString &pageTitle,
-                               qint64 maxBytes)
+// Copies the history and asks the copy. Bounded: Firefox itself keeps its
+// history to some tens of megabytes by expiring old visits, so a copy costs
+// little; maxBytes refuses a database beyond that before anything is copied.
+template <typename Ask>
+ReadProblem askHistory(const QString &profileFolder, qint64 maxBytes, Ask ask)
 {
     const QDir profile(profileFolder);
     const QFileInfo database(profile.filePath(kDatabase));
     if (!database.exists())
-        return PageReading::failed(ReadProblem::noSession);
+        return ReadProblem::noSession;
     const QFileInfo log(profile.filePath(kLog));
     if (database.size() + (log.exists() ? log.size() : 0) > maxBytes)
-        return PageReading::failed(ReadProblem::tooLarge);
+        return ReadProblem::tooLarge;
 
     // Copied while the browser writes: a copy that does not read may have
     // caught the database in the middle of taking in its log, so once more.
-    PageReading reading = PageReading::failed(ReadProblem::unreadable);
+    ReadProblem problem = ReadProblem::unreadable;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTemporaryDir copy;
         if (!copy.isValid() || !copyHistory(profile, QDir(copy.path())))
-            return PageReading::failed(ReadProblem::unreadable);
-        reading = query(QDir(copy.path()).filePath(kDatabase), pageTitle);
-        if (reading.problem != ReadProblem::notUnderstood)
+            return ReadProblem::unreadable;
+        problem = query(QDir(copy.path()).filePath(kDatabase), ask);
+        if (problem != ReadProblem::notUnderstood)
             break;
     }
+    return problem;
+}
+
+} // namespace
+
+// The query reads the visits from the newest through their date index and
+// stops at the first with the title.
+PageReading newestFirefoxVisit(const QString &profileFolder, const QString &pageTitle, qint64 maxBytes)
+{
+    std::optional<ShownPage> page;
+    const ReadProblem problem = askHistory(profileFolder, maxBytes, [&](QSqlQuery &newest) {
+        if (!newest.prepare(kNewestVisit))
+            return false;
+        newest.bindValue(QStringLiteral(":title"), pageTitle);
+        if (!newest.exec())
+            return false;
+        if (newest.next())
+            page = ShownPage{newest.value(0).toString(), newest.value(1).toString()};
+        return true;
+    });
+    if (problem != ReadProblem::none)
+        return PageReading::failed(problem);
+    return page ? PageReading::found(*page) : PageReading::failed(ReadProblem::noMatchingTitle);
+}
+
+FirefoxVisitsReading firefoxVisitsSince(const QString &profileFolder, const QDateTime &since, qint64 maxBytes,
+                                        int maxVisits)
+{
+    FirefoxVisitsReading reading;
+    // Firefox counts microseconds since 1970.
+    const qint64 after = since.isValid() ? since.toMSecsSinceEpoch() * 1000 : std::numeric_limits<qint64>::min();
+    reading.problem = askHistory(profileFolder, maxBytes, [&](QSqlQuery &visits) {
+        if (!visits.prepare(kVisitsSince))
+            return false;
+        visits.bindValue(QStringLiteral(":since"), after);
+        visits.bindValue(QStringLiteral(":max"), maxVisits);
+        if (!visits.exec())
+            return false;
+        while (visits.next()) {
+            reading.visits.push_back({{visits.value(0).toString(), visits.value(1).toString()},
+                                      QDateTime::fromMSecsSinceEpoch(visits.value(2).toLongLong() / 1000,
+                                                                     Qt::UTC)});
+        }
+        return true;
+    });
+    if (reading.problem != ReadProblem::none)
+        reading.visits.clear();
     return reading;
+}
+
+QDateTime firefoxHistoryWritten(const QString &profileFolder)
+{
+    const QDir profile(profileFolder);
+    QDateTime written;
+    for (const QString &name : {kDatabase, kLog}) {
+        const QFileInfo file(profile.filePath(name));
+        if (file.exists() && (!written.isValid() || file.lastModified() > written))
+            written = file.lastModified();
+    }
+    return written;
 }
 
 } // namespace lantrove

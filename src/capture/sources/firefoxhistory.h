@@ -2,7 +2,9 @@
 
 #include "capture/shownpage.h"
 
+#include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace lantrove {
 
@@ -20,5 +22,28 @@ constexpr qint64 kMaxFirefoxHistoryBytes = 512 * 1024 * 1024;
 // no visit has this title.
 PageReading newestFirefoxVisit(const QString &profileFolder, const QString &pageTitle,
                                qint64 maxBytes = kMaxFirefoxHistoryBytes);
+
+// A visit of the history: the page, as its title stands now, and when.
+struct FirefoxVisit {
+    ShownPage page;
+    QDateTime time;
+
+    friend bool operator==(const FirefoxVisit &, const FirefoxVisit &) = default;
+};
+
+struct FirefoxVisitsReading {
+    std::vector<FirefoxVisit> visits;
+    ReadProblem problem = ReadProblem::none;
+};
+
+// The visits after `since` (all when invalid), newest first, at most
+// maxVisits, of pages a window shows as its own, from the history copied as
+// for newestFirefoxVisit; its problems as there (none found is no problem).
+FirefoxVisitsReading firefoxVisitsSince(const QString &profileFolder, const QDateTime &since,
+                                        qint64 maxBytes = kMaxFirefoxHistoryBytes, int maxVisits = 200);
+
+// When the history was last written (its database or its log), invalid
+// without one.
+QDateTime firefoxHistoryWritten(const QString &profileFolder);
 
 } // namespace lantrove

@@ -5,6 +5,7 @@
 #include "capture/sources/firefoxsession.h"
 #include "capture/sources/mozlz4.h"
 
+#include <QDateTime>
 #include <QString>
 #include <chrono>
 
@@ -22,22 +23,40 @@ struct FirefoxReadLimits {
     std::chrono::milliseconds absentWait{20};
 };
 
-// The page that a Firefox window with this title shows, according to the
-// session store of the profile in this folder
-// (sessionstore-backups/recovery.jsonlz4, else recovery.baklz4): see
-// firefoxSessionPage. noSession before Firefox has written one; unreadable,
-// notUnderstood or tooLarge for a file that cannot be read, is damaged or
-// beyond the limits.
+// The page that a Firefox window with this title shows according to the
+// session store alone (see firefoxShownPage): noSession before Firefox has
+// written one; unreadable, notUnderstood or tooLarge for a file that cannot
+// be read, is damaged or beyond the limits.
 PageReading firefoxSessionFilePage(const QString &profileFolder, const QString &windowTitle,
                                    const FirefoxReadLimits &limits = {});
 
-// The page that a Firefox window with this title shows: from the session
-// store, and when that has not caught up with the window yet (Firefox writes
-// it every 15 seconds at most), the newest visit in the history to a page
-// with the window's page title. A window title that tells no page title
-// (none under Wayland, or Firefox's name alone) is looked for in the session
-// store only.
-PageReading firefoxShownPage(const QString &profileFolder, const QString &windowTitle,
+// What is known of the raised Firefox window besides its profile's files.
+struct FirefoxWindowView {
+    QString title;            // empty when unknown (Wayland)
+    QDateTime processStart;   // invalid when unknown
+    int windowsOnScreen = -1; // the process's browser windows on screen; -1 when unknown
+};
+
+// The choice (see choosePage) among the tabs of a session store written at
+// `written` (none: no store could be read) and the visits of the history
+// since.
+PageChoice chooseFirefoxPage(const FirefoxSession *session, const QDateTime &written,
+                             const std::vector<FirefoxVisit> &visits, const FirefoxWindowView &window);
+
+// From when the visits matter to a session written at `written` (none: no
+// store could be read): since a moment before it was written, or since the
+// browser started when it is an earlier run's; invalid for all of them.
+QDateTime firefoxVisitsMatterSince(const FirefoxSession *session, const QDateTime &written,
+                                   const QDateTime &processStart);
+
+// The page that the raised Firefox window shows, chosen (see choosePage)
+// among the tabs of the session store of the profile in this folder
+// (sessionstore-backups/recovery.jsonlz4, else recovery.baklz4) and the
+// visits of its history that the store does not hold yet (Firefox writes it
+// every 15 seconds at most). A private window is told by its title. A file
+// that cannot be read, is damaged or beyond the limits says so when nothing
+// else tells the page.
+PageReading firefoxShownPage(const QString &profileFolder, const FirefoxWindowView &window,
                              const FirefoxReadLimits &limits = {});
 
 } // namespace lantrove

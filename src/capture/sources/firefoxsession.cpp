@@ -78,11 +78,12 @@ private:
 
     // The tab's entries are passed over once to count them, then, once its
     // index is known, read again for the one it shows.
-    bool readTab(std::optional<ShownPage> &shown)
+    bool readTab(FirefoxTab &tab)
     {
         qsizetype entriesAt = -1;
         int entries = 0;
         int index = 0;
+        double lastAccessed = 0;
         const bool json = readMembers([&](QByteArrayView key) {
             if (key == "entries") {
                 entriesAt = -1;
@@ -97,11 +98,20 @@ private:
             }
             if (key == "index")
                 return readInt(index);
+            if (key == "lastAccessed") {
+                lastAccessed = 0;
+                if (scanner_.peek() != JsonScanner::Kind::number)
+                    return scanner_.skipValue();
+                return scanner_.readNumber(lastAccessed);
+            }
             return scanner_.skipValue();
         });
         if (!json)
             return false;
-        shown.reset();
+        tab = {};
+        // Beyond year 9999 or below 1970 counts as not written.
+        if (lastAccessed > 0 && lastAccessed < 253402300800000.0)
+            tab.lastAccessed = qint64(lastAccessed);
         if (entries == 0)
             return true;
         // Firefox restores the entry at index, held within the entries; the
@@ -114,7 +124,7 @@ private:
                 return again.skipValue();
             ShownPage page;
             const bool entryJson = readEntry(again, page);
-            shown = std::move(page);
+            tab.page = std::move(page);
             return entryJson;
         });
     }
@@ -165,13 +175,6 @@ qsizetype heldIndex(int oneBased, qsizetype count)
     return std::clamp<qsizetype>(oneBased, 1, count);
 }
 
-const std::optional<ShownPage> *selectedTab(const FirefoxWindow &window)
-{
-    if (window.tabs.empty())
-        return nullptr;
-    return &window.tabs[size_t(heldIndex(window.selected, qsizetype(window.tabs.size())) - 1)];
-}
-
 } // namespace
 
 FirefoxSessionReading readFirefoxSession(QByteArrayView json, qsizetype maxTabs)
@@ -179,47 +182,60 @@ FirefoxSessionReading readFirefoxSession(QByteArrayView json, qsizetype maxTabs)
     return SessionReader(json, maxTabs).read();
 }
 
-PageReading firefoxSessionPage(const FirefoxSession &session, const QString &windowTitle)
+TitleMatch firefoxTitleMatch(const QString &windowTitle, const ShownPage &page)
 {
+    if (windowTitle.isEmpty())
+        return TitleMatch::unknown;
+    const bool shows = firefoxPageTitle(windowTitle).isEmpty() ? firefoxShowsNoTitle(page)
+                                                               : windowTitleShows(windowTitle, page);
+    return shows ? TitleMatch::shows : TitleMatch::differs;
+}
+
+std::vector<PageCandidate> firefoxCandidates(const FirefoxSession &session, const QString &windowTitle,
+                                             const QString &profile, bool currentRun)
+{
+    std::vector<PageCandidate> candidates;
     const qsizetype windowCount = qsizetype(session.windows.size());
     if (windowCount == 0)
-        return PageReading::failed(ReadProblem::noSession);
-
-    // The selected window first, then the others in their order.
-    const qsizetype selected = heldIndex(session.selectedWindow, windowCount) - 1;
-    std::vector<const FirefoxWindow *> windows{&session.windows[size_t(selected)]};
-    for (qsizetype i = 0; i < windowCount; ++i) {
-        if (i != selected)
-            windows.push_back(&session.windows[size_t(i)]);
-    }
-
-    if (windowTitle.isEmpty()) {
-        const std::optional<ShownPage> *tab = selectedTab(*windows.front());
-        if (tab && tab->has_value())
-            return PageReading::found(**tab);
-        return PageReading::failed(ReadProblem::noSession);
-    }
-
-    const bool untitled = firefoxPageTitle(windowTitle).isEmpty();
-    const auto shows = [&](const std::optional<ShownPage> &tab) {
-        if (!tab)
-            return false;
-        return untitled ? firefoxShowsNoTitle(*tab) : windowTitleShows(windowTitle, *tab);
-    };
-    // A window's selected tab first: the session may be older than the
-    // user's last change of tab, so then any tab.
-    for (const FirefoxWindow *window : windows) {
-        const std::optional<ShownPage> *tab = selectedTab(*window);
-        if (tab && shows(*tab))
-            return PageReading::found(**tab);
-    }
-    for (const FirefoxWindow *window : windows) {
-        for (const std::optional<ShownPage> &tab : window->tabs) {
-            if (shows(tab))
-                return PageReading::found(*tab);
+        return candidates;
+    const qsizetype selectedWindow = heldIndex(session.selectedWindow, windowCount) - 1;
+    for (qsizetype w = 0; w < windowCount; ++w) {
+        const FirefoxWindow &window = session.windows[size_t(w)];
+        if (window.tabs.empty())
+            continue;
+        const qsizetype selectedTab = heldIndex(window.selected, qsizetype(window.tabs.size())) - 1;
+        for (qsizetype t = 0; t < qsizetype(window.tabs.size()); ++t) {
+            const FirefoxTab &tab = window.tabs[size_t(t)];
+            if (!tab.page)
+                continue;
+            PageCandidate candidate;
+            candidate.page = *tab.page;
+            candidate.source = PageSource::session;
+            candidate.match = firefoxTitleMatch(windowTitle, *tab.page);
+            candidate.profile = profile;
+            candidate.window = w + 1;
+            candidate.windowUsedLast = w == selectedWindow;
+            candidate.selectedTab = t == selectedTab;
+            candidate.currentRun = currentRun;
+            if (tab.lastAccessed > 0)
+                candidate.lastUsed = QDateTime::fromMSecsSinceEpoch(tab.lastAccessed, Qt::UTC);
+            candidates.push_back(std::move(candidate));
         }
     }
-    return PageReading::failed(ReadProblem::noMatchingTitle);
+    return candidates;
+}
+
+PageReading firefoxSessionPage(const FirefoxSession &session, const QString &windowTitle)
+{
+    if (session.windows.empty())
+        return PageReading::failed(ReadProblem::noSession);
+    WindowEvidence evidence;
+    evidence.settled = true; // the next write may be 15 s away: not waited for
+    evidence.privateWindow = firefoxPrivateWindow(windowTitle);
+    const PageChoice choice = choosePage(evidence, firefoxCandidates(session, windowTitle));
+    if (choice.page)
+        return PageReading::found(*choice.page);
+    return PageReading::failed(choice.problem);
 }
 
 } // namespace lantrove

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/shownpage.h"
+#include "capture/pagechoice.h"
 
 #include <QByteArrayView>
 #include <optional>
@@ -8,12 +8,20 @@
 
 namespace lantrove {
 
+// A tab of a Firefox window: the page it shows, the entry of its history at
+// "index" (1-based, held within the entries; without one, the last: as
+// Firefox restores it), none without entries; and when it was last used, in
+// milliseconds since 1970 (0: not written).
+struct FirefoxTab {
+    std::optional<ShownPage> page;
+    qint64 lastAccessed = 0;
+
+    friend bool operator==(const FirefoxTab &, const FirefoxTab &) = default;
+};
+
 // What a Firefox session store tells about the open windows, and no more.
 struct FirefoxWindow {
-    // The page each tab shows: the entry of its history at "index" (1-based,
-    // held within the entries; without one, the last: as Firefox restores
-    // it); none for a tab without entries.
-    std::vector<std::optional<ShownPage>> tabs;
+    std::vector<FirefoxTab> tabs;
     // The selected tab, 1-based as written; 0 when not written.
     int selected = 0;
 
@@ -45,12 +53,18 @@ struct FirefoxSessionReading {
 // object, gives notUnderstood; more than maxTabs windows and tabs, tooLarge.
 FirefoxSessionReading readFirefoxSession(QByteArrayView json, qsizetype maxTabs = kMaxFirefoxTabs);
 
-// The page that a Firefox window with this title shows, according to the
-// session: the current page of a tab whose title the window's shows, a
-// window's selected tab first, the selected window's first. A window title
-// that is Firefox's name alone stands for a page without a title. Without a
-// window title (under Wayland), the selected window's selected tab.
-// noSession when no window is open, noMatchingTitle when no tab matches.
+// How a tab's page stands against a Firefox window's title. A window title
+// that is Firefox's name alone stands for a page without a title; no window
+// title (Wayland) tells nothing.
+TitleMatch firefoxTitleMatch(const QString &windowTitle, const ShownPage &page);
+
+// Every open tab's page as a candidate, with its window, whether it is
+// shown there and when it was used last.
+std::vector<PageCandidate> firefoxCandidates(const FirefoxSession &session, const QString &windowTitle,
+                                             const QString &profile = {}, bool currentRun = true);
+
+// The page that a Firefox window with this title shows, from the session
+// alone (see choosePage): noSession when no window is open.
 PageReading firefoxSessionPage(const FirefoxSession &session, const QString &windowTitle);
 
 } // namespace lantrove

@@ -8,7 +8,23 @@ namespace {
 constexpr QStringView kNewTabPages[] = {u"about:newtab", u"about:home", u"about:privatebrowsing",
                                         u"about:blank"};
 
+// What Firefox adds to its name in a private window, in the languages it is
+// most often run in here.
+constexpr QStringView kPrivateMarks[] = {u"Private Browsing", u"Navigation privée"};
+
 } // namespace
+
+bool firefoxPrivateWindow(const QString &windowTitle)
+{
+    const QString pageTitle = firefoxPageTitle(windowTitle);
+    // The browser's own name follows the page's title and its dash.
+    const QStringView name = QStringView(windowTitle).sliced(pageTitle.isEmpty() ? 0 : pageTitle.size());
+    for (QStringView mark : kPrivateMarks) {
+        if (name.contains(mark))
+            return true;
+    }
+    return false;
+}
 
 QString firefoxPageTitle(const QString &windowTitle)
 {

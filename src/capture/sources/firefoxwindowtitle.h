@@ -12,6 +12,10 @@ namespace lantrove {
 // is the browser's name alone, as for a page without a title or a new tab.
 QString firefoxPageTitle(const QString &windowTitle);
 
+// Whether a Firefox window with this title is a private one: Firefox adds
+// so to its name ("Accueil — Mozilla Firefox Private Browsing").
+bool firefoxPrivateWindow(const QString &windowTitle);
+
 // Whether Firefox shows its name alone as the title of a window on this page:
 // a page without a title of its own (the session store gives its address as
 // its title, or nothing) or a new tab.

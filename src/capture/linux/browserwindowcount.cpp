@@ -1,0 +1,73 @@
+#include "capture/linux/browserwindowcount.h"
+
+#include <QByteArray>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace lantrove {
+
+namespace {
+
+// Chromium and Firefox both name their main windows so; dialogs, pop-ups and
+// tools have other roles.
+constexpr QByteArrayView kBrowserRole = "browser";
+
+QByteArray roleOf(xcb_connection_t *connection, xcb_atom_t roleAtom, xcb_window_t window)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, roleAtom, XCB_ATOM_STRING, 0, 16),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, QByteArrayView name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+int browserWindowsOfProcess(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    int screen = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screen),
+                                                                                  &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return -1;
+    xcb_ewmh_connection_t ewmh;
+    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection.get(), &ewmh), nullptr))
+        return -1;
+    int count = -1;
+    xcb_ewmh_get_windows_reply_t clients;
+    const xcb_atom_t roleAtom = atom(connection.get(), "WM_WINDOW_ROLE");
+    if (screen >= 0 && screen < ewmh.nb_screens && roleAtom != XCB_ATOM_NONE &&
+        xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &clients, nullptr)) {
+        count = 0;
+        for (uint32_t i = 0; i < clients.windows_len; ++i) {
+            uint32_t windowPid = 0;
+            if (xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, clients.windows[i]), &windowPid,
+                                          nullptr) &&
+                windowPid == pid && roleOf(connection.get(), roleAtom, clients.windows[i]) == kBrowserRole)
+                ++count;
+        }
+        xcb_ewmh_get_windows_reply_wipe(&clients);
+    }
+    xcb_ewmh_connection_wipe(&ewmh);
+    return count;
+}
+
+} // namespace lantrove
