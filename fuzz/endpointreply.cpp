@@ -3,6 +3,7 @@
 #include "capture/extraction.h"
 #include "capture/sources/devtoolsendpoint.h"
 #include "check.h"
+#include "model/outsideaddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!address)
         return 0;
     FUZZ_CHECK(info.size() >= 5 && info.startsWith(u'"') && info.endsWith(u'"'));
-    // The capture gets the page's address back, unless the address itself
-    // holds a quote followed by a comma, which ends the field early.
+    // The capture gets the page's address back as the files can keep it,
+    // unless the address itself holds a quote followed by a comma, which ends
+    // the field early.
     if (!address->contains(QStringLiteral("\",")))
-        FUZZ_CHECK(ExtraireUrl(info) == *address);
+        FUZZ_CHECK(ExtraireUrl(info) == addressFromOutside(*address));
     return 0;
 }
