@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace lantrove {
 
@@ -45,16 +44,23 @@ void appendKey(QByteArray &keys, QStringView text)
     }
 }
 
-// The first place of a needle of two bytes or more in [from, end), or null.
+// The first place of a needle in [from, end), or null. Its first byte is
+// looked for with memchr and the rest compared in place: a search that finds
+// a match in nearly every key restarts at each key, and this restart costs
+// nothing to set up, unlike memmem's.
 const char *findBytes(const char *from, const char *end, const QByteArray &needle)
 {
-#ifdef __GLIBC__
-    return static_cast<const char *>(
-        memmem(from, std::size_t(end - from), needle.constData(), std::size_t(needle.size())));
-#else
-    const char *hit = std::search(from, end, std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
-    return hit == end ? nullptr : hit;
-#endif
+    const char first = needle[0];
+    const std::size_t rest = std::size_t(needle.size() - 1);
+    while (std::size_t(end - from) > rest) {
+        const auto *hit = static_cast<const char *>(std::memchr(from, first, std::size_t(end - from) - rest));
+        if (!hit)
+            return nullptr;
+        if (std::memcmp(hit + 1, needle.constData() + 1, rest) == 0)
+            return hit;
+        from = hit + 1;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -100,9 +106,7 @@ std::vector<AddressPlace> AddressSearch::find(QStringView typed) const
     const char *from = begin;
     std::size_t next = 0; // matches come in order: the next key is at or after this one
     while (from < end) {
-        const char *hit = needle.size() == 1
-                              ? static_cast<const char *>(std::memchr(from, needle[0], std::size_t(end - from)))
-                              : findBytes(from, end, needle);
+        const char *hit = findBytes(from, end, needle);
         if (!hit)
             break;
         const qsizetype at = hit - begin;

@@ -33,6 +33,7 @@ TEST(AddressSearch, FindsPartsOfAddressesWithCaseAndAccentsIgnored)
         {"  élève  ", {{0, 0}}},
         {"STRAßE", {{0, 2}}},
         {"œuvre", {{0, 2}}},
+        {"x", {{0, 0}, {0, 1}, {3, 0}, {kCaptureListSource, 0}, {kCaptureListSource, 1}}},
         // A match never spans two addresses, nor the line break inside one.
         {"ab", {}},
         {"xab", {}},
