@@ -1,6 +1,7 @@
 #include "capture/linux/browserprocess.h"
 
 #include "capture/linux/processfiles.h"
+#include "capture/linux/processstart.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@ namespace {
 bool isMainProcess(const QByteArray &commandLine)
 {
     return !commandLine.contains("--type=") && !commandLine.contains("-contentproc");
-}
-
-// The start time in clock ticks since boot: field 22 of stat, counted after
-// the program name, which is in parentheses and may hold blanks.
-qint64 startTime(const QByteArray &stat)
-{
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    bool ok = false;
-    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : -1;
-    return ok ? ticks : -1;
 }
 
 } // namespace
@@ -59,7 +47,7 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const
         if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
             !onDesktop(pid, own, procRoot))
             continue;
-        const qint64 start = startTime(readProcessFile(process + QStringLiteral("stat")));
+        const qint64 start = processStartTicks(readProcessFile(process + QStringLiteral("stat")));
         if (start > newestStart) {
             newestStart = start;
             newest = BrowserWindow{0, pid, *family, {}};

@@ -10,19 +10,6 @@ namespace lantrove {
 
 namespace {
 
-// Field 22 of stat, counted after the program name, which is in parentheses
-// and may hold blanks.
-qint64 startTicks(const QByteArray &stat)
-{
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    bool ok = false;
-    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : -1;
-    return ok ? ticks : -1;
-}
-
 qint64 bootTime(const QByteArray &stat)
 {
     for (const QByteArray &line : stat.split('\n')) {
@@ -37,11 +24,22 @@ qint64 bootTime(const QByteArray &stat)
 
 } // namespace
 
+qint64 processStartTicks(const QByteArray &stat)
+{
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    bool ok = false;
+    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : -1;
+    return ok ? ticks : -1;
+}
+
 QDateTime processStartTime(qint64 pid, const QString &procRoot)
 {
     if (pid <= 0)
         return {};
-    const qint64 ticks = startTicks(readProcessFile(QStringLiteral("%1/%2/stat").arg(procRoot).arg(pid)));
+    const qint64 ticks = processStartTicks(readProcessFile(QStringLiteral("%1/%2/stat").arg(procRoot).arg(pid)));
     const qint64 boot = bootTime(readProcessFile(procRoot + QStringLiteral("/stat")));
     const long perSecond = ::sysconf(_SC_CLK_TCK);
     if (ticks < 0 || boot < 0 || perSecond <= 0)

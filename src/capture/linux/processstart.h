@@ -5,6 +5,11 @@
 
 namespace lantrove {
 
+// A process's start in clock ticks since boot: field 22 of its stat line,
+// counted after the program name, which is in parentheses and may hold
+// blanks. -1 when the line cannot tell.
+qint64 processStartTicks(const QByteArray &stat);
+
 // When a process started, to the second: its start in clock ticks since boot
 // (/proc/PID/stat) after the boot time (/proc/stat). Invalid when either
 // cannot be read. procRoot stands for /proc in tests.
