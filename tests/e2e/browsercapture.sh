@@ -78,11 +78,11 @@ capture_list_end() {
 # Clicks "Capture URL Navigateur" and waits for the capture's end: a box
 # titled with the program's name (left open, its id in $box), or one more row
 # in the capture list. The capture raises the browser over the program: once
-# it has, the program's window is raised again, without taking the focus,
-# for its list to be seen. The capture may wait for the browser's next
+# it has, the program's window is raised again, without taking the focus
+# from the browser, for its list to be seen. The capture may wait for the browser's next
 # write, some seconds; 20 s at most. Sets $outcome to "message" or "page".
 click_capture() {
-  local x y end deadline raised=""
+  local x y end now deadline raised=""
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   sleep 0.3
   read -r x y < <(origin "$window")
@@ -91,13 +91,17 @@ click_capture() {
   xdotool click 1
   deadline=$((SECONDS + 20))
   while ((SECONDS < deadline)); do
+    # The list is looked at before the box is looked for: a box over the list
+    # changes it too.
+    now=-2
+    [[ -n $raised ]] && now=$(capture_list_end)
     box=$(xdotool search --onlyvisible --name '^Lantrove$' 2>/dev/null | head -1) || true
     [[ -n $box ]] && { outcome=message; return 0; }
-    if [[ -z $raised ]]; then
-      [[ $(xdotool getactivewindow 2>/dev/null) != "$window" ]] && { xdotool windowraise "$window"; raised=1; }
-    elif (($(capture_list_end) > end)); then
-      outcome=page
-      return 0
+    ((now > end)) && { outcome=page; return 0; }
+    # Raised again each time: the browser's own raise may come late.
+    if [[ -n $raised || $(xdotool getactivewindow 2>/dev/null) != "$window" ]]; then
+      xdotool windowraise "$window"
+      raised=1
     fi
     sleep 0.1
   done

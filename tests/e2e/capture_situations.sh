@@ -22,6 +22,7 @@ page same2 "Meme titre"
 page notitle ""
 page secret "Page secrete"
 page profil "Page du profil"
+page profil_prive "Page du profil"
 page apres "Apres le plantage"
 
 [[ $browser == chromium ]] && browser_args+=(--no-first-run)
@@ -73,6 +74,28 @@ if [[ $browser == firefox* ]]; then
   start_browser --private-window "$(url secret)"
   wait_for_long 'Page secrete' >/dev/null; sleep 2
   capture message
+  # A second instance on a profile folder of its own, in German where its
+  # language pack is installed; then a private window of it, on a page with
+  # the title of the second instance's page.
+  profile=$home/profil2
+  mkdir -p "$profile"
+  echo 'user_pref("intl.locale.requested", "de");' > "$profile/user.js"
+  ((${#as_user[@]} == 0)) || chown -R 65534:65534 "$profile"
+  start_browser --profile "$profile" "$(url profil)"
+  second_instance=${browser_pids[-1]}
+  wait_newest 'Page du profil' >/dev/null; sleep 2
+  capture "$(url profil)|message"
+  start_browser --profile "$profile" --private-window "$(url profil_prive)"
+  private=$(wait_newest 'Page du profil.*Privat'); sleep 2
+  echo "private window: $(xdotool getwindowname "$private")"
+  capture message
+  kill "$second_instance"
+  # Killed, then started again on a new page a while later.
+  kill -9 "${browser_pids[0]}"
+  sleep 8
+  start_browser "$(url apres)"
+  wait_for_long 'Apres le plantage' >/dev/null; sleep 1
+  capture "$(url apres)|message"
 else
   # Another window shows a page of the same title as the one opened now.
   go_to "$first" "$(url same1)"; wait_for_long '^Meme titre' >/dev/null
