@@ -34,7 +34,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.isEmpty() || args.size() % 2 != 0) {
-        std::fprintf(stderr, "usage: screen_grab OUT.png | screen_grab X Y [X Y...] | screen_grab --last-line X Y W H\n");
+        std::fprintf(stderr, "usage: screen_grab OUT.png | screen_grab X Y [X Y...]"
+                             " | screen_grab --last-line X Y W H\n");
         return 2;
     }
     for (qsizetype i = 0; i < args.size(); i += 2) {

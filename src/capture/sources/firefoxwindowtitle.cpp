@@ -13,9 +13,9 @@ constexpr QStringView kNewTabPages[] = {u"about:newtab", u"about:home", u"about:
 // The names Firefox builds give themselves in their windows' titles, and
 // those that a private window's mark follows, in the browser's language
 // ("Mozilla Firefox Privater Modus", "Mozilla Firefox — navegação privativa").
-constexpr QStringView kBrowserNames[] = {u"Mozilla Firefox",   u"Firefox",      u"Firefox Nightly",
-                                         u"Firefox Developer Edition", u"Firefox Beta", u"Firefox ESR",
-                                         u"Mozilla Firefox ESR"};
+constexpr QStringView kBrowserNames[] = {
+    u"Mozilla Firefox", u"Firefox",     u"Firefox Nightly",    u"Firefox Developer Edition",
+    u"Firefox Beta",    u"Firefox ESR", u"Mozilla Firefox ESR"};
 constexpr QStringView kMarkedNames[] = {u"Mozilla Firefox", u"Firefox"};
 
 // What Firefox adds to its name in a private window, for builds of other
