@@ -17,12 +17,12 @@ using namespace lantrove::testing;
 
 namespace {
 
-PageReading found(const QString &url, const QString &title)
+FirefoxVisit visit(const QString &url, const QString &title, qint64 date)
 {
-    return PageReading::found({url, title});
+    return {{url, title}, QDateTime::fromMSecsSinceEpoch(date / 1000, Qt::UTC)};
 }
 
-// Visits in no order of date: the newest with a title is the one to find.
+// Visits in no order of date: they come newest first.
 void visitPages(PlacesDatabase &places)
 {
     places.visit("file:///tmp/a1.html", "Page A", 1797394700000000);
@@ -32,27 +32,37 @@ void visitPages(PlacesDatabase &places)
     // A page in a frame and a download are not what a window shows.
     places.visit("file:///tmp/frame.html", "Page A", 1797395000000000, PlacesDatabase::framedLink);
     places.visit("file:///tmp/a.pdf", "Page A", 1797395100000000, PlacesDatabase::download);
-    // A page visited again and renamed since.
+    // A page visited again and renamed since: its title as it stands now.
     places.visit("file:///tmp/c.html", "Page C", 1797394600000000);
     places.visit("file:///tmp/c.html", "Page C, renamed", 1797394650000000);
 }
 
-void expectPages(const QString &profile, const char *what)
+void expectVisits(const QString &profile, const char *what)
 {
+    const FirefoxVisit b = visit("file:///tmp/b.html", "Page B", 1797394950000000);
+    const FirefoxVisit a2 = visit("file:///tmp/a2.html", "Page A", 1797394900000000);
     struct Case {
-        QString title;
-        PageReading expected;
+        QDateTime since;
+        int maxVisits;
+        std::vector<FirefoxVisit> expected;
     };
     const Case cases[] = {
-        {"Page A", found("file:///tmp/a2.html", "Page A")},
-        {"Page B", found("file:///tmp/b.html", "Page B")},
-        {"Page C, renamed", found("file:///tmp/c.html", "Page C, renamed")},
-        {"Page C", PageReading::failed(ReadProblem::noMatchingTitle)},
-        {"page a", PageReading::failed(ReadProblem::noMatchingTitle)},
-        {"", PageReading::failed(ReadProblem::noMatchingTitle)},
+        {{},
+         200,
+         {b, a2, visit("file:///tmp/a3.html", "Page A", 1797394800000000),
+          visit("file:///tmp/a1.html", "Page A", 1797394700000000),
+          visit("file:///tmp/c.html", "Page C, renamed", 1797394650000000),
+          visit("file:///tmp/c.html", "Page C, renamed", 1797394600000000)}},
+        // After a moment, not at it.
+        {QDateTime::fromMSecsSinceEpoch(1797394800000, Qt::UTC), 200, {b, a2}},
+        {{}, 1, {b}},
+        {QDateTime::fromMSecsSinceEpoch(1797395200000, Qt::UTC), 200, {}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(newestFirefoxVisit(profile, c.title), c.expected) << what << ": " << c.title.toStdString();
+    for (const Case &c : cases) {
+        const FirefoxVisitsReading reading = firefoxVisitsSince(profile, c.since, kMaxFirefoxHistoryBytes, c.maxVisits);
+        EXPECT_EQ(reading.problem, ReadProblem::none) << what;
+        EXPECT_EQ(reading.visits, c.expected) << what << ": since " << c.since.toString(Qt::ISODate).toStdString();
+    }
 }
 
 // $TMPDIR for the code under test, put back afterwards.
@@ -70,18 +80,18 @@ private:
 
 } // namespace
 
-TEST(FirefoxHistory, TheNewestVisitWithTheTitleFromTheLogOfALockedDatabaseAndAfterItsClose)
+TEST(FirefoxHistory, TheVisitsSinceAMomentFromTheLogOfALockedDatabaseAndAfterItsClose)
 {
     QTemporaryDir profile;
     PlacesDatabase places(profile.path());
     visitPages(places);
     // As while Firefox runs: the visits are in the log, the database locked.
     ASSERT_GT(QFileInfo(profile.filePath("places.sqlite-wal")).size(), 0);
-    expectPages(profile.path(), "in the log");
+    expectVisits(profile.path(), "in the log");
 
     places.close();
     ASSERT_FALSE(QFile::exists(profile.filePath("places.sqlite-wal")));
-    expectPages(profile.path(), "in the database");
+    expectVisits(profile.path(), "in the database");
 }
 
 TEST(FirefoxHistory, LeavesNoCopyNorConnectionBehind)
@@ -93,8 +103,8 @@ TEST(FirefoxHistory, LeavesNoCopyNorConnectionBehind)
     const QStringList connections = QSqlDatabase::connectionNames();
     {
         TemporaryFolderVariable variable(scratch.path());
-        EXPECT_TRUE(newestFirefoxVisit(profile.path(), "Page B").page);
-        EXPECT_EQ(newestFirefoxVisit(profile.path(), "Page Z").problem, ReadProblem::noMatchingTitle);
+        EXPECT_FALSE(firefoxVisitsSince(profile.path(), {}).visits.empty());
+        EXPECT_TRUE(firefoxVisitsSince(profile.path(), QDateTime::currentDateTimeUtc()).visits.empty());
     }
     EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
@@ -145,5 +155,9 @@ TEST(FirefoxHistory, WhatIsNoHistoryDatabaseSaysWhy)
          ReadProblem::tooLarge},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(newestFirefoxVisit(c.profile, "Page A", c.maxBytes), PageReading::failed(c.problem)) << c.what;
+    {
+        const FirefoxVisitsReading reading = firefoxVisitsSince(c.profile, {}, c.maxBytes);
+        EXPECT_EQ(reading.problem, c.problem) << c.what;
+        EXPECT_TRUE(reading.visits.empty()) << c.what;
+    }
 }

@@ -71,6 +71,8 @@ TEST(FirefoxSession, TheWindowTitleTellsTheTabSelectedTabsFirstOrSaysWhyNot)
         {"a hyphen before the browser's name", kTwoWindows, "Page B - Mozilla Firefox", found(kB)},
         {"a private window's title", kTwoWindows, "Page B \u2014 Mozilla Firefox Private Browsing",
          failed(ReadProblem::privateWindow)},
+        {"a private window's title in another language", kTwoWindows,
+         "Page B \u2014 Mozilla Firefox Privater Modus", failed(ReadProblem::privateWindow)},
         {"a title shown by no tab", kTwoWindows, window(kE), failed(ReadProblem::noMatchingTitle)},
         {"the start of a title only", kTwoWindows, "Page \u2014 Mozilla Firefox",
          failed(ReadProblem::noMatchingTitle)},

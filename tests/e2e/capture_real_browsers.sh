@@ -6,20 +6,9 @@
 # with the real program; at close the capture list must hold, in order, the
 # page shown each time. As root, the browser and the program run as the user
 # "nobody", as on a desktop; with AS_ROOT=1 they run as root.
-# Usage: capture_real_browsers.sh PATH/TO/Lantrove chromium|firefox-esr
+# Usage: capture_real_browsers.sh PATH/TO/Lantrove chromium|firefox-esr PATH/TO/screen_grab
 set -euo pipefail
-program=$1
-browser=$2
-[[ ${AS_ROOT:-0} == 1 && $(id -u) != 0 ]] && { echo "SKIP: AS_ROOT=1 is for a run as root"; exit 77; }
-source "$(dirname "$0")/xsession.sh" 300 359 "$browser" dbus-launch
-
-chmod 755 "$work"
-home=$work/home
-pages=$work/pages
-mkdir -p "$home" "$pages" "$work/app"
-cp "$program" "$work/app/Lantrove"
-: > "$work/app/favoris.fvx"
-: > "$work/app/Urlcapture.txt"
+source "$(dirname "$0")/browsercapture.sh" 300 359 "$@"
 
 page() { # NAME TITLE [BODY]
   printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s</title></head><body>%s</body></html>\n' \
@@ -30,39 +19,11 @@ page a "Page A, la première" '<a href="b.html" style="display:block;height:300p
 page b "Page B"
 page c "Page C"
 page d "Page D"
-url() { echo "file://$pages/$1.html"; }
-
-user_env=(env -i "HOME=$home" "DISPLAY=$DISPLAY" "PATH=/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8)
-as_user=()
-if [[ $(id -u) == 0 && ${AS_ROOT:-0} != 1 ]]; then
-  chown -R 65534:65534 "$home" "$work/app"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-run() { "${as_user[@]}" "${user_env[@]}" "$@"; }
-
-# The user's session bus, as every desktop has one.
-bus=$(run dbus-launch --sh-syntax)
-bus_address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")
-bus_pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")
-user_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")
-[[ $(id -u) == 0 && ${AS_ROOT:-0} == 1 ]] && user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
-stop_all() {
-  [[ -n ${browser_pid:-} ]] && kill "$browser_pid" 2>/dev/null || true
-  [[ -n ${bus_pid:-} ]] && kill "$bus_pid" 2>/dev/null || true
-  sleep 1
-  cleanup
-}
-trap stop_all EXIT
 
 # The key that shows a window's first tab.
 first_tab_key=ctrl+1
 [[ $browser == firefox* ]] && first_tab_key=alt+1
-browser_args=()
-# Chromium's sandbox cannot start as root: the one switch root needs.
-[[ $browser == chromium && $(id -u) == 0 && ${#as_user[@]} == 0 ]] && browser_args+=(--no-sandbox)
-(cd "$home" && exec "${as_user[@]}" "${user_env[@]}" "$browser" "${browser_args[@]}" "$(url a)") \
-  >"$work/browser.log" 2>&1 &
-browser_pid=$!
+start_browser "$(url a)"
 
 # The browser's first window; a fresh profile may open a welcome tab beside
 # the page: the page's own tab is brought forward by its title.
@@ -70,40 +31,22 @@ first=$(wait_for_long 'Page A, la première')
 # The user looks at the page a moment before the first capture.
 sleep 2
 
-(cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/app/Lantrove") >"$work/log" 2>&1 &
-app=$!
-window=$(wait_for '^Lantrove Plus v1\.0$')
+start_program
 sleep 1
 
 expected=()
-# Activates the program, clicks "Capture URL Navigateur" and waits for the
-# capture to end (a browser that has not written its session yet is waited
-# for, a few seconds at most).
-capture() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  sleep 0.3
-  read -r x y < <(origin "$window")
-  xdotool mousemove $((x + 224)) $((y + 68)); sleep 0.2; xdotool click 1
-  sleep "${CAPTURE_WAIT:-8}"
+# Each capture must add the shown page: a message fails the test.
+capture() { # EXPECTED
+  click_capture
   expected+=("$1")
-  # A capture that reads nothing says so in a box titled with the program's name.
-  if xdotool search --onlyvisible --name '^Lantrove$' >/dev/null 2>&1; then
-    echo "FAIL: capture ${#expected[@]} (expected $1) showed a message instead"
-    exit 1
-  fi
-  [[ -z ${SHOTS:-} ]] || import -window root "$SHOTS/capture-${#expected[@]}.png"
+  [[ $outcome == page ]] || { echo "FAIL: capture ${#expected[@]} (expected $1) showed a message instead"; exit 1; }
+  [[ -z ${SHOTS:-} ]] || "$screen_grab" "$SHOTS/capture-${#expected[@]}.png"
 }
 in_browser() { # WINDOW KEYS...
   xdotool windowactivate --sync "$1" 2>/dev/null || true
   sleep 0.5
   shift
   xdotool key --delay 100 "$@"
-}
-go_to() { # WINDOW URL: typed in the address bar
-  in_browser "$1" ctrl+l
-  sleep 0.3
-  xdotool type --delay 20 "$2"
-  xdotool key Return
 }
 
 capture "$(url a)"

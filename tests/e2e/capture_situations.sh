@@ -6,20 +6,9 @@
 # crash. Each capture must add the shown page or show a message: never
 # another address. As root, the browser and the program run as "nobody";
 # with AS_ROOT=1 as root.
-# Usage: capture_situations.sh PATH/TO/Lantrove chromium|firefox-esr
+# Usage: capture_situations.sh PATH/TO/Lantrove chromium|firefox-esr PATH/TO/screen_grab
 set -euo pipefail
-program=$1
-browser=$2
-[[ ${AS_ROOT:-0} == 1 && $(id -u) != 0 ]] && { echo "SKIP: AS_ROOT=1 is for a run as root"; exit 77; }
-source "$(dirname "$0")/xsession.sh" 360 419 "$browser" dbus-launch
-
-chmod 755 "$work"
-home=$work/home
-pages=$work/pages
-mkdir -p "$home" "$pages" "$work/app"
-cp "$program" "$work/app/Lantrove"
-: > "$work/app/favoris.fvx"
-: > "$work/app/Urlcapture.txt"
+source "$(dirname "$0")/browsercapture.sh" 360 419 "$@"
 
 page() { # NAME TITLE: no title when TITLE is empty
   local head=""
@@ -33,37 +22,10 @@ page same2 "Meme titre"
 page notitle ""
 page secret "Page secrete"
 page profil "Page du profil"
+page profil_prive "Page du profil"
 page apres "Apres le plantage"
-url() { echo "file://$pages/$1.html"; }
 
-user_env=(env -i "HOME=$home" "DISPLAY=$DISPLAY" "PATH=/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8)
-as_user=()
-if [[ $(id -u) == 0 && ${AS_ROOT:-0} != 1 ]]; then
-  chown -R 65534:65534 "$home" "$work/app"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-bus=$("${as_user[@]}" "${user_env[@]}" dbus-launch --sh-syntax)
-bus_address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")
-bus_pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")
-user_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")
-[[ $(id -u) == 0 && ${AS_ROOT:-0} == 1 ]] && user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
-browser_pids=()
-stop_all() {
-  for pid in "${browser_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [[ -n ${bus_pid:-} ]] && kill "$bus_pid" 2>/dev/null || true
-  sleep 1
-  cleanup
-}
-trap stop_all EXIT
-
-browser_args=()
-[[ $browser == chromium && $(id -u) == 0 && ${#as_user[@]} == 0 ]] && browser_args+=(--no-sandbox)
 [[ $browser == chromium ]] && browser_args+=(--no-first-run)
-start_browser() { # ARGS...: in the background, its pid in browser_pids
-  (cd "$home" && exec "${as_user[@]}" "${user_env[@]}" "$browser" "${browser_args[@]}" "$@") \
-    >>"$work/browser.log" 2>&1 &
-  browser_pids+=($!)
-}
 # The newest visible window whose name matches (the one opened last).
 newest() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
 wait_newest() {
@@ -72,18 +34,11 @@ wait_newest() {
   [[ -n $found ]] || { echo "FAIL: no window '$1'"; exit 1; }
   echo "$found"
 }
-go_to() { # WINDOW URL, typed in the address bar
-  xdotool windowactivate --sync "$1" 2>/dev/null || true; sleep 0.5
-  xdotool key ctrl+l; sleep 0.3
-  xdotool type --delay 20 "$2"; xdotool key Return
-}
 
 start_browser "$(url start)"
 first=$(wait_for_long 'Depart')
 sleep 3
-(cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/app/Lantrove") >"$work/log" 2>&1 &
-app=$!
-window=$(wait_for '^Lantrove Plus v1\.0$')
+start_program
 sleep 1
 
 # What each capture may end in: "PAGE" the shown page's address, "message" a
@@ -91,20 +46,14 @@ sleep 1
 allowed=()
 outcomes=()
 capture() { # ALLOWED
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  sleep 0.3
-  read -r x y < <(origin "$window")
-  xdotool mousemove $((x + 224)) $((y + 68)); sleep 0.2; xdotool click 1
-  sleep "${CAPTURE_WAIT:-8}"
+  click_capture
   allowed+=("$1")
-  local box
-  if box=$(xdotool search --onlyvisible --name '^Lantrove$' 2>/dev/null | head -1) && [[ -n $box ]]; then
-    outcomes+=(message)
-    xdotool windowactivate --sync "$box" 2>/dev/null || true; sleep 0.3; xdotool key Return; sleep 0.5
-  else
-    outcomes+=(page)
+  outcomes+=("$outcome")
+  if [[ $outcome == message ]]; then
+    xdotool windowactivate --sync "$box" 2>/dev/null || true; sleep 0.3; xdotool key Return
+    for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lantrove$' >/dev/null 2>&1 || break; sleep 0.1; done
   fi
-  echo "capture ${#allowed[@]}: ${outcomes[-1]} (allowed: $1)"
+  echo "capture ${#allowed[@]}: $outcome (allowed: $1)"
 }
 
 if [[ $browser == firefox* ]]; then
@@ -113,7 +62,7 @@ if [[ $browser == firefox* ]]; then
   sleep 5
   xdotool windowactivate --sync "$first"; sleep 0.3; xdotool key ctrl+t; sleep 1
   go_to "$first" "$(url same1)"
-  wait_for_long '^Meme titre' >/dev/null || { import -window root "$work/../situations.png" 2>/dev/null; exit 1; }
+  wait_for_long '^Meme titre' >/dev/null
   sleep 20
   go_to "$first" "$(url same2)"; sleep 3
   capture "$(url same2)|message"
@@ -125,6 +74,28 @@ if [[ $browser == firefox* ]]; then
   start_browser --private-window "$(url secret)"
   wait_for_long 'Page secrete' >/dev/null; sleep 2
   capture message
+  # A second instance on a profile folder of its own, in German where its
+  # language pack is installed; then a private window of it, on a page with
+  # the title of the second instance's page.
+  profile=$home/profil2
+  mkdir -p "$profile"
+  echo 'user_pref("intl.locale.requested", "de");' > "$profile/user.js"
+  ((${#as_user[@]} == 0)) || chown -R 65534:65534 "$profile"
+  start_browser --profile "$profile" "$(url profil)"
+  second_instance=${browser_pids[-1]}
+  wait_newest 'Page du profil' >/dev/null; sleep 2
+  capture "$(url profil)|message"
+  start_browser --profile "$profile" --private-window "$(url profil_prive)"
+  private=$(wait_newest 'Page du profil.*Privat'); sleep 2
+  echo "private window: $(xdotool getwindowname "$private")"
+  capture message
+  kill "$second_instance"
+  # Killed, then started again on a new page a while later.
+  kill -9 "${browser_pids[0]}"
+  sleep 8
+  start_browser "$(url apres)"
+  wait_for_long 'Apres le plantage' >/dev/null; sleep 1
+  capture "$(url apres)|message"
 else
   # Another window shows a page of the same title as the one opened now.
   go_to "$first" "$(url same1)"; wait_for_long '^Meme titre' >/dev/null

@@ -9,7 +9,6 @@
 #include <QUuid>
 #include <QVariant>
 #include <limits>
-#include <optional>
 
 namespace lantrove {
 
@@ -20,11 +19,6 @@ const QString kLog = QStringLiteral("places.sqlite-wal");
 
 // Visits of pages the window does not show as its own: embedded ones (4),
 // downloads (7) and pages in frames (8).
-const QString kNewestVisit = QStringLiteral(
-    "SELECT p.url, p.title FROM moz_historyvisits v JOIN moz_places p ON p.id = v.place_id "
-    "WHERE p.title = :title AND v.visit_type NOT IN (4, 7, 8) "
-    "ORDER BY v.visit_date DESC, v.id DESC LIMIT 1");
-
 const QString kVisitsSince = QStringLiteral(
     "SELECT p.url, p.title, v.visit_date FROM moz_historyvisits v JOIN moz_places p ON p.id = v.place_id "
     "WHERE v.visit_date > :since AND v.visit_type NOT IN (4, 7, 8) "
@@ -102,26 +96,6 @@ ReadProblem askHistory(const QString &profileFolder, qint64 maxBytes, Ask ask)
 }
 
 } // namespace
-
-// The query reads the visits from the newest through their date index and
-// stops at the first with the title.
-PageReading newestFirefoxVisit(const QString &profileFolder, const QString &pageTitle, qint64 maxBytes)
-{
-    std::optional<ShownPage> page;
-    const ReadProblem problem = askHistory(profileFolder, maxBytes, [&](QSqlQuery &newest) {
-        if (!newest.prepare(kNewestVisit))
-            return false;
-        newest.bindValue(QStringLiteral(":title"), pageTitle);
-        if (!newest.exec())
-            return false;
-        if (newest.next())
-            page = ShownPage{newest.value(0).toString(), newest.value(1).toString()};
-        return true;
-    });
-    if (problem != ReadProblem::none)
-        return PageReading::failed(problem);
-    return page ? PageReading::found(*page) : PageReading::failed(ReadProblem::noMatchingTitle);
-}
 
 FirefoxVisitsReading firefoxVisitsSince(const QString &profileFolder, const QDateTime &since, qint64 maxBytes,
                                         int maxVisits)

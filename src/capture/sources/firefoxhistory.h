@@ -12,17 +12,6 @@ namespace lantrove {
 // capture copies.
 constexpr qint64 kMaxFirefoxHistoryBytes = 512 * 1024 * 1024;
 
-// The newest visit, in the history of the Firefox profile in this folder, to
-// a page with exactly this title: the page a window shows before its session
-// store says so. The history database is copied with its write-ahead log
-// into a temporary folder first, since the running browser holds it locked
-// and writes it meanwhile; the copy is removed afterwards. noSession without a
-// history, tooLarge beyond maxBytes, unreadable when it cannot be copied,
-// notUnderstood when the copy is no history database, noMatchingTitle when
-// no visit has this title.
-PageReading newestFirefoxVisit(const QString &profileFolder, const QString &pageTitle,
-                               qint64 maxBytes = kMaxFirefoxHistoryBytes);
-
 // A visit of the history: the page, as its title stands now, and when.
 struct FirefoxVisit {
     ShownPage page;
@@ -37,8 +26,14 @@ struct FirefoxVisitsReading {
 };
 
 // The visits after `since` (all when invalid), newest first, at most
-// maxVisits, of pages a window shows as its own, from the history copied as
-// for newestFirefoxVisit; its problems as there (none found is no problem).
+// maxVisits, of pages a window shows as its own, in the history of the
+// Firefox profile in this folder: pages a window shows before its session
+// store says so. The history database is copied with its write-ahead log
+// into a temporary folder first, since the running browser holds it locked
+// and writes it meanwhile; the copy is removed afterwards. noSession without
+// a history, tooLarge beyond maxBytes, unreadable when it cannot be copied,
+// notUnderstood when the copy is no history database; none found is no
+// problem.
 FirefoxVisitsReading firefoxVisitsSince(const QString &profileFolder, const QDateTime &since,
                                         qint64 maxBytes = kMaxFirefoxHistoryBytes, int maxVisits = 200);
 
