@@ -61,7 +61,7 @@ TEST(WindowUsedLast, TheBrowserWindowActivatedLastIsTakenNativeOrUnderXWayland)
          BrowserFamily::chromium, 0},
         {"a native window used after an XWayland one", {xChromium, program, chromium}, O::found, 3,
          BrowserFamily::chromium, 0},
-        {"an XWayland window used last, found on the X server", {chromium, xChromium, firefox}, O::found, 4,
+        {"an XWayland window used last, found on the X server", {firefox, xChromium, untouched}, O::found, 4,
          BrowserFamily::chromium, 40},
         {"a window of another family with the same title is not it", {xChromium, chromium}, O::found, 3,
          BrowserFamily::chromium, 0},

@@ -98,6 +98,22 @@ pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
 user_env=("${base_env[@]}" "WAYLAND_DISPLAY=$socket"
   "DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
 sway_msg() { "${as_user[@]}" "${base_env[@]}" "SWAYSOCK=$ipc" swaymsg "$@"; }
+# The accessibility bus's switch, as a screen reader sets it; what the
+# program asks of it is watched.
+a11y() { # get | set true|false
+  local call=(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus)
+  if [[ $1 == get ]]; then
+    "${as_user[@]}" "${user_env[@]}" "${call[@]}" org.freedesktop.DBus.Properties.Get \
+      string:org.a11y.Status string:IsEnabled | grep -o 'boolean [a-z]*'
+  else
+    "${as_user[@]}" "${user_env[@]}" "${call[@]}" org.freedesktop.DBus.Properties.Set \
+      string:org.a11y.Status string:IsEnabled "variant:boolean:$2" >/dev/null
+  fi
+}
+(cd / && exec "${as_user[@]}" "${user_env[@]}" dbus-monitor "member='Set'") >"$work/monitor.out" 2>&1 &
+pids+=($!)
+turned_on() { grep -c 'boolean true' "$work/monitor.out" || true; }
+turned_off() { grep -c 'boolean false' "$work/monitor.out" || true; }
 sway_msg exec "echo \$DISPLAY > $home/display" >/dev/null
 for _ in $(seq 50); do [[ -s $home/display ]] && break; sleep 0.1; done
 x_display=$(cat "$home/display" 2>/dev/null || true)
@@ -200,9 +216,21 @@ focus "Page A — Mozilla Firefox"
 send "click $((x + width / 3)) $((y + 200))"
 wait_for_title "Page B — Mozilla Firefox" >/dev/null
 capture "$(url b)"
+# Read on the accessibility bus, which was off: turned on for the read, and
+# off again.
+[[ $(turned_on) -gt 0 ]] || fail "the accessibility bus was not asked"
+[[ $(a11y get) == "boolean false" ]] || fail "the accessibility bus was left on"
+# A screen reader's bus stays on.
+on_before=$(turned_on) off_before=$(turned_off)
+a11y set true
+for _ in $(seq 50); do [[ $(turned_on) -gt $on_before ]] && break; sleep 0.1; done
 start_browser firefox_second -- firefox-esr "$(url e)"
 wait_for_title "Page E — Mozilla Firefox" >/dev/null
 capture "$(url e)"
+[[ $(a11y get) == "boolean true" ]] || fail "the screen reader's accessibility bus was turned off"
+[[ $(turned_off) == "$off_before" && $(turned_on) == $((on_before + 1)) ]] ||
+  fail "the program changed the screen reader's accessibility bus"
+a11y set false
 
 # An XWayland browser window beside the native ones.
 start_browser xchromium -- chromium --ozone-platform=x11 "--user-data-dir=$home/x-chromium" "$(url d)"

@@ -82,7 +82,8 @@ struct CompositorWindows::Connection {
                 return false;
         }
         wl_display_flush(display);
-        if (wl_display_read_events(display) < 0)
+        // Nothing to read after all is no loss of the connection.
+        if (wl_display_read_events(display) < 0 && wl_display_get_error(display) != 0)
             return false;
         return wl_display_dispatch_pending(display) >= 0;
     }

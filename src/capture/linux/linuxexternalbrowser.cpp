@@ -22,8 +22,8 @@ namespace {
 // A few ports at most are asked, each within the endpoint's own bound.
 constexpr std::size_t kMaxPortsAsked = 2;
 // Firefox exports its windows a moment after the accessibility bus is
-// enabled.
-constexpr std::chrono::milliseconds kAccessibilityWait{1500};
+// enabled: some 0.1 s, longer the first time in its run.
+constexpr std::chrono::milliseconds kAccessibilityWait{2500};
 
 // What the files cannot tell of the window: when its browser started, how
 // many windows it shows.
