@@ -71,10 +71,19 @@ TEST(WindowUsedLast, TheBrowserWindowActivatedLastIsTakenNativeOrUnderXWayland)
          BrowserFamily::firefox, 0},
         {"several, none activated since", {untouched, program, otherUntouched}, O::unknown, 0,
          BrowserFamily::chromium, 0},
+        // Firefox's or Chromium's files name the window the browser used last.
+        {"several native ones of one family, none activated since",
+         {untouched, program, CompositorWindow{7, "firefox-esr", "Foxtrot — Mozilla Firefox", 0}}, O::oneFamily, 0,
+         BrowserFamily::firefox, 0},
+        {"one family, but one of them under XWayland",
+         {otherUntouched, CompositorWindow{8, "Chromium", "Charlie - Chromium", 0}}, O::unknown, 0,
+         BrowserFamily::chromium, 0},
     };
     for (const Case &c : cases) {
         const WindowUsedLast used = browserWindowUsedLast(c.windows, x11);
         EXPECT_EQ(used.outcome, c.outcome) << c.what;
+        if (c.outcome == O::oneFamily)
+            EXPECT_EQ(used.family, c.family) << c.what;
         if (c.outcome != O::found)
             continue;
         EXPECT_EQ(used.window.key, c.key) << c.what;

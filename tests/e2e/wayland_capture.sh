@@ -139,7 +139,7 @@ walk(json.load(sys.stdin))' "$@"
 window_titled() { windows "$1" | head -1; }
 wait_for_title() { # TITLE: the window's line
   local line
-  local until_ms=$(($(date +%s%3N) + 30000))
+  local until_ms=$(($(date +%s%3N) + 60000))
   while (($(date +%s%3N) < until_ms)); do
     line=$(window_titled "$1")
     [[ -n $line ]] && { echo "$line"; return; }
@@ -201,6 +201,7 @@ capture() { # EXPECTED ADDRESS
     (($(date +%s%3N) < until_ms)) || fail "capture ${#expected[@]} (expected $1) added nothing"
     sleep 0.1
   done
+  [[ -z $(windows Lantrove) ]] || fail "capture ${#expected[@]} (expected $1) showed a message instead"
 }
 
 # The browser used last, not the one started last.

@@ -97,10 +97,11 @@ std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::findBrowser(Rai
             return std::nullopt;
         case WindowUsedLast::Outcome::unknown:
             return Found{std::nullopt, ReadProblem::windowUsedLastUnknown};
+        case WindowUsedLast::Outcome::oneFamily:
         case WindowUsedLast::Outcome::found:
             break;
         }
-        if (raise == Raise::yes)
+        if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found)
             compositor_.activate(used.window.key);
         if (used.x11Window)
             return Found{used.x11Window};

@@ -22,16 +22,34 @@ bool statesHoldActivated(const QByteArray &states)
     return false;
 }
 
+namespace {
+
+std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, BrowserFamily family,
+                                         const std::vector<BrowserWindow> &x11Windows)
+{
+    for (const BrowserWindow &x11Window : x11Windows) {
+        if (x11Window.family == family && x11Window.title == window.title)
+            return x11Window;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &windows,
                                      const std::vector<BrowserWindow> &x11Windows)
 {
     WindowUsedLast used;
     int browsers = 0;
+    bool oneFamily = true;
+    bool allNative = true;
     for (const CompositorWindow &window : windows) {
         const std::optional<BrowserFamily> family = browserFamilyOfClass(window.appId);
         if (!family)
             continue;
         ++browsers;
+        oneFamily = oneFamily && (browsers == 1 || *family == used.family);
+        allNative = allNative && !x11WindowOf(window, *family, x11Windows);
         if (browsers == 1 || window.activatedOrder > used.window.activatedOrder) {
             used.window = window;
             used.family = *family;
@@ -40,18 +58,14 @@ WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &window
     if (browsers == 0)
         return used;
     // Windows that were there before the list was read, none activated
-    // since: nothing tells which one the user used last.
+    // since: the compositor does not tell which one the user used last.
     if (browsers > 1 && used.window.activatedOrder == 0) {
-        used.outcome = WindowUsedLast::Outcome::unknown;
+        used.outcome = oneFamily && allNative ? WindowUsedLast::Outcome::oneFamily : WindowUsedLast::Outcome::unknown;
+        used.window = {};
         return used;
     }
     used.outcome = WindowUsedLast::Outcome::found;
-    for (const BrowserWindow &x11Window : x11Windows) {
-        if (x11Window.family == used.family && x11Window.title == used.window.title) {
-            used.x11Window = x11Window;
-            break;
-        }
-    }
+    used.x11Window = x11WindowOf(used.window, used.family, x11Windows);
     return used;
 }
 

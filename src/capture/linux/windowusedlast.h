@@ -32,6 +32,10 @@ struct WindowUsedLast {
     enum class Outcome {
         noBrowser, // no browser window is listed
         found,
+        // Several native windows of one browser family, none activated
+        // since the list was read: the browser's own files tell which one
+        // it used last. `window` is none of them.
+        oneFamily,
         unknown,   // several browser windows, none activated since the list was read
     };
     Outcome outcome = Outcome::noBrowser;
@@ -43,7 +47,8 @@ struct WindowUsedLast {
 
 // Among the compositor's windows, the browser window activated last, or the
 // only browser window; told from the browsers' X windows (topmost first) by
-// its family and title when it runs under XWayland.
+// its family and title when it runs under XWayland. Without one activated
+// since, native windows of one family are left to that browser's files.
 WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &windows,
                                      const std::vector<BrowserWindow> &x11Windows);
 
