@@ -47,15 +47,15 @@ fail() {
   [[ -z ${KEEP_ON_FAILURE:-} ]] || { echo "kept: $work"; sleep "$KEEP_ON_FAILURE"; }
   exit 1
 }
-# sway refuses to run as root: as root, everything runs as "nobody".
-chmod 755 "$work"
-as_user=()
-[[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-runtime=$work/runtime
+source "$(dirname "$0")/sway_session.sh"
 home=$work/home
 pages=$work/pages
-mkdir -p "$runtime" "$home" "$pages" "$work/app"
-chmod 700 "$runtime"
+# The program floats above the tiled browsers, as a small window would on
+# a desktop that does not tile.
+start_sway_session "$home" "output HEADLESS-1 resolution 1600x900 position 0 0
+focus_on_window_activation focus
+for_window [title=\"^Lantrove Plus\"] floating enable, move position 860 420"
+mkdir -p "$pages" "$work/app"
 cp "$program" "$work/app/Lantrove"
 cp "$input" "$work/wayland_input"
 : >"$work/app/favoris.fvx"
@@ -71,33 +71,8 @@ page c "Page C"
 page d "Page D"
 page e "Page E"
 url() { echo "file://$pages/$1.html"; }
-[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$home" "$pages" "$work/app"
-base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
+[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
-# The program floats above the tiled browsers, as a small window would on
-# a desktop that does not tile.
-cat >"$work/sway.config" <<'CONFIG'
-output HEADLESS-1 resolution 1600x900 position 0 0
-focus_on_window_activation focus
-for_window [title="^Lantrove Plus"] floating enable, move position 860 420
-CONFIG
-(cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-  WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 sway -c "$work/sway.config") >"$work/sway.log" 2>&1 &
-pids+=($!)
-socket="" ipc=""
-for _ in $(seq 100); do
-  socket=$(cd "$runtime" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -1) || true
-  ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -1) || true
-  [[ -n $socket && -n $ipc ]] && break
-  sleep 0.1
-done
-[[ -n $socket && -n $ipc ]] || { cat "$work/sway.log"; echo "SKIP: sway does not start here"; exit 77; }
-
-bus=$("${as_user[@]}" "${base_env[@]}" dbus-launch --sh-syntax)
-pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
-user_env=("${base_env[@]}" "WAYLAND_DISPLAY=$socket"
-  "DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
-sway_msg() { "${as_user[@]}" "${base_env[@]}" "SWAYSOCK=$ipc" swaymsg "$@"; }
 # The accessibility bus's switch, as a screen reader sets it; what the
 # program asks of it is watched.
 a11y() { # get | set true|false
@@ -114,9 +89,7 @@ a11y() { # get | set true|false
 pids+=($!)
 turned_on() { grep -c 'boolean true' "$work/monitor.out" || true; }
 turned_off() { grep -c 'boolean false' "$work/monitor.out" || true; }
-sway_msg exec "echo \$DISPLAY > $home/display" >/dev/null
-for _ in $(seq 50); do [[ -s $home/display ]] && break; sleep 0.1; done
-x_display=$(cat "$home/display" 2>/dev/null || true)
+x_display=$(xwayland_display)
 [[ -n $x_display ]] || { echo "SKIP: sway runs no XWayland here"; exit 77; }
 # Both displays are set, and the session's type, as on a desktop: the
 # browsers choose Wayland.
@@ -180,7 +153,9 @@ read -r _ _ _ _ _ shell _ < <(wait_for_title "Page C - Chromium")
 (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland "$work/app/Lantrove") >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-read -r _ app_x app_y _ < <(wait_for_title "Lantrove Plus v1.0")
+wait_for_title "Lantrove Plus v1.0" >/dev/null
+# The only floating window.
+for _ in $(seq 100); do sway_msg -t get_tree | grep -q '"type": "floating_con"' && break; sleep 0.1; done
 
 # The pixels of the capture list, as text to compare.
 list_pixels() {
@@ -192,6 +167,8 @@ expected=()
 # the program has saved its list.
 capture() { # EXPECTED ADDRESS
   local before until_ms
+  # Where the window is now: sway floats it a moment after it shows.
+  read -r _ app_x app_y _ < <(wait_for_title "Lantrove Plus v1.0")
   before=$(list_pixels)
   send "click $((app_x + 224)) $((app_y + 68))"
   expected+=("$1")
