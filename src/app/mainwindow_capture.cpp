@@ -60,6 +60,10 @@ constexpr ProblemText kProblemTexts[] = {
      u"Aucune adresse capturée : la fenêtre affichée n'apparaît pas dans les fichiers du navigateur "
      u"(fenêtre de navigation privée, ou fenêtre d'un autre profil).\r"
      u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
+    {ReadProblem::windowUsedLastUnknown,
+     u"Aucune adresse capturée : plusieurs fenêtres de navigateur sont ouvertes, "
+     u"et le bureau n'indique pas laquelle vous avez utilisée en dernier.\r"
+     u"Cliquez dans la fenêtre du navigateur voulue, puis capturez de nouveau."},
 };
 
 QString problemText(ReadProblem problem)

@@ -26,6 +26,7 @@ enum class ReadProblem {
     severalPages,    // more than one page may be the shown one (they share its title)
     newSessionPending, // the files are an earlier run's: the browser has not written its new session
     unknownWindow,   // the files hold no window that is surely the one shown
+    windowUsedLastUnknown, // several browser windows, and the desktop does not tell which was used last
 };
 
 // A source's answer: the page, or the reason there is none.

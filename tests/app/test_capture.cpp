@@ -229,7 +229,7 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
                                     ReadProblem::unreadable,    ReadProblem::notUnderstood,
                                     ReadProblem::tooLarge,      ReadProblem::privateWindow,
                                     ReadProblem::severalPages,  ReadProblem::newSessionPending,
-                                    ReadProblem::unknownWindow};
+                                    ReadProblem::unknownWindow, ReadProblem::windowUsedLastUnknown};
     QStringList texts;
     for (ReadProblem problem : problems) {
         CaptureWindow capture(true);

@@ -139,8 +139,49 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
     // Seen from the other login, its own browser is the one.
     EXPECT_EQ(newestBrowserProcess(proc.path(), sessionOfEnvironment(otherLogin))->pid, 15);
 
+    // The native window of one family: the processes whose windows are on
+    // the X server are left out.
+    EXPECT_EQ(newestBrowserProcess(BrowserFamily::chromium, {}, proc.path(), sessionOfEnvironment(kOurs))->pid, 10);
+    EXPECT_FALSE(newestBrowserProcess(BrowserFamily::firefox, {12}, proc.path(), sessionOfEnvironment(kOurs)));
+
     QTemporaryDir empty;
     EXPECT_FALSE(newestBrowserProcess(empty.path()).has_value());
+}
+
+// Chromium writes its process titles over its environment: its launcher's
+// tells the session, a few parents up at most.
+TEST(BrowserProcess, AWipedEnvironmentIsToldByTheParents)
+{
+    QTemporaryDir proc;
+    const QByteArray otherLogin = environment({"WAYLAND_DISPLAY=wayland-1", "XDG_SESSION_ID=5"});
+    const QByteArray wiped(300, '\0');
+    struct Process {
+        int pid;
+        int parent;
+        QByteArray environment;
+    };
+    const Process processes[] = {
+        {20, 1, kOurs},     {21, 20, wiped},      {22, 21, wiped},   // ours, two levels up
+        {30, 1, otherLogin}, {31, 30, wiped},                         // another login's
+        {40, 1, wiped},      {41, 40, wiped},                         // no one says
+        {50, 1, kOurs},      {51, 50, wiped}, {52, 51, wiped}, {53, 52, wiped}, {54, 53, wiped},
+    };
+    for (const Process &p : processes) {
+        const QString folder = proc.filePath(QString::number(p.pid));
+        QDir().mkpath(folder);
+        QFile stat(folder + QStringLiteral("/stat"));
+        ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+        stat.write(QStringLiteral("%1 (chromium) S %2 3 4\n").arg(p.pid).arg(p.parent).toLatin1());
+        QFile environ(folder + QStringLiteral("/environ"));
+        ASSERT_TRUE(environ.open(QIODevice::WriteOnly));
+        environ.write(p.environment);
+    }
+    const DesktopSession own = sessionOfEnvironment(kOurs);
+    const std::pair<int, bool> cases[] = {{20, true}, {22, true}, {31, false}, {41, false},
+                                          // Too far from anything that tells.
+                                          {54, false}};
+    for (const auto &[pid, expected] : cases)
+        EXPECT_EQ(onDesktop(pid, own, proc.path()), expected) << pid;
 }
 
 // Two real processes named as a browser, each started on its own display:

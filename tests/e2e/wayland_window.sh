@@ -32,40 +32,13 @@ fail() {
   exit 1
 }
 
-# sway refuses to run as root: as root, everything runs as "nobody".
-chmod 755 "$work"
-as_user=()
-[[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-runtime=$work/runtime
-mkdir -p "$runtime" "$work/home"
-chmod 700 "$runtime"
+source "$(dirname "$0")/sway_session.sh"
+start_sway_session "$work/home" "output HEADLESS-1 resolution 1280x800 position 0 0
+focus_on_window_activation focus"
+user_env+=(QT_QPA_PLATFORM=wayland)
 cp "$program" "$work/Lantrove"
 cp "$input" "$work/wayland_input"
-[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$work/home"
-base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$work/home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
 
-cat >"$work/sway.config" <<'CONFIG'
-output HEADLESS-1 resolution 1280x800 position 0 0
-focus_on_window_activation focus
-CONFIG
-(cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-  WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 sway -c "$work/sway.config") >"$work/sway.log" 2>&1 &
-pids+=($!)
-socket="" ipc=""
-for _ in $(seq 100); do
-  socket=$(cd "$runtime" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -1) || true
-  ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -1) || true
-  [[ -n $socket && -n $ipc ]] && break
-  sleep 0.1
-done
-[[ -n $socket && -n $ipc ]] || { cat "$work/sway.log"; echo "SKIP: sway does not start here"; exit 77; }
-
-bus=$("${as_user[@]}" "${base_env[@]}" dbus-launch --sh-syntax)
-pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
-user_env=("${base_env[@]}" "WAYLAND_DISPLAY=$socket" QT_QPA_PLATFORM=wayland
-  "DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")")
-
-sway_msg() { "${as_user[@]}" "${base_env[@]}" "SWAYSOCK=$ipc" swaymsg "$@"; }
 grim_shot() { "${as_user[@]}" "${user_env[@]}" grim "$1"; }
 
 # "PID FOCUSED X Y WIDTH HEIGHT" of each window of the program: the place and
@@ -153,9 +126,7 @@ cp "$work/home/after_layout_button.png" "${TMPDIR:-/tmp}/wayland_window_layout.p
 passed=$((passed + 1))
 
 # The same under XWayland, on sway's own X server.
-sway_msg exec "echo \$DISPLAY > $work/home/display" >/dev/null
-for _ in $(seq 50); do [[ -s $work/home/display ]] && break; sleep 0.1; done
-x_display=$(cat "$work/home/display" 2>/dev/null || true)
+x_display=$(xwayland_display)
 if [[ -n $x_display ]]; then
   lay_folder "$work/x"
   start_copy "$work/x" QT_QPA_PLATFORM=xcb "DISPLAY=$x_display"

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace lantrove {
@@ -20,15 +22,34 @@ bool isMainProcess(const QByteArray &commandLine)
     return !commandLine.contains("--type=") && !commandLine.contains("-contentproc");
 }
 
+constexpr int kParentsAsked = 4;
+
+// Zeros where an environment was: not empty (unreadable), yet nothing left.
+bool isWiped(const QByteArray &environment)
+{
+    return !environment.isEmpty() && environment.count('\0') == environment.size();
+}
+
 } // namespace
 
 bool onDesktop(qint64 pid, const DesktopSession &own, const QString &procRoot)
 {
-    const QString file = QStringLiteral("%1/%2/environ").arg(procRoot).arg(pid);
-    return sameDesktop(sessionOfEnvironment(readProcessFile(file)), own);
+    // Chromium writes its process titles over its environment: the session
+    // it was started in is then its launcher's, a few parents up at most.
+    for (int level = 0; level < kParentsAsked && pid > 1; ++level) {
+        const QString process = QStringLiteral("%1/%2/").arg(procRoot).arg(pid);
+        const QByteArray environment = readProcessFile(process + QStringLiteral("environ"));
+        if (!isWiped(environment))
+            return sameDesktop(sessionOfEnvironment(environment), own);
+        pid = processParent(readProcessFile(process + QStringLiteral("stat")));
+    }
+    return false;
 }
 
-std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)
+namespace {
+
+std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, const std::vector<qint64> &leftOut,
+                                      const QString &procRoot, const DesktopSession &own)
 {
     std::optional<BrowserWindow> newest;
     qint64 newestStart = -1;
@@ -36,7 +57,7 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid <= 0)
+        if (!ok || pid <= 0 || std::find(leftOut.begin(), leftOut.end(), pid) != leftOut.end())
             continue;
         const QString process = proc.filePath(entry) + u'/';
         // Only the user's own browsers: another user's files are not ours to read.
@@ -44,7 +65,7 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const
             continue;
         const QString program = QFileInfo(processLink(process + QStringLiteral("exe"))).fileName();
         const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
-        if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
+        if (!family || (onlyFamily && family != onlyFamily) || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
             !onDesktop(pid, own, procRoot))
             continue;
         const qint64 start = processStartTicks(readProcessFile(process + QStringLiteral("stat")));
@@ -54,6 +75,19 @@ std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const
         }
     }
     return newest;
+}
+
+} // namespace
+
+std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)
+{
+    return newestOf(std::nullopt, {}, procRoot, own);
+}
+
+std::optional<BrowserWindow> newestBrowserProcess(BrowserFamily family, const std::vector<qint64> &leftOut,
+                                                  const QString &procRoot, const DesktopSession &own)
+{
+    return newestOf(family, leftOut, procRoot, own);
 }
 
 } // namespace lantrove

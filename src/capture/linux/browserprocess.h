@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace lantrove {
 
@@ -13,6 +14,12 @@ namespace lantrove {
 // main processes of the user's running browsers that show their windows on
 // the user's desktop (own). Its window has no known title or id.
 std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot = QStringLiteral("/proc"),
+                                                  const DesktopSession &own = ownSession());
+
+// The same among the browsers of one family, leaving out these processes
+// (those whose windows were found elsewhere).
+std::optional<BrowserWindow> newestBrowserProcess(BrowserFamily family, const std::vector<qint64> &leftOut,
+                                                  const QString &procRoot = QStringLiteral("/proc"),
                                                   const DesktopSession &own = ownSession());
 
 // Whether the process shows its windows on the desktop own: another login,

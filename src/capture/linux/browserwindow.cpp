@@ -110,33 +110,53 @@ void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int 
 
 } // namespace
 
-std::optional<BrowserWindow> findBrowserWindow(Raise raise)
+namespace {
+
+// The browser windows, topmost first: all of them, or the topmost only
+// (raised with Raise::yes).
+std::vector<BrowserWindow> browserWindowsOnServer(bool all, Raise raise)
 {
+    std::vector<BrowserWindow> found;
     int screen = 0;
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
         xcb_connect(nullptr, &screen), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
-        return std::nullopt;
+        return found;
 
     xcb_ewmh_connection_t ewmh;
     if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection.get(), &ewmh),
                                      nullptr))
-        return std::nullopt;
-    std::optional<BrowserWindow> found;
+        return found;
     if (screen >= 0 && screen < ewmh.nb_screens) {
         const std::vector<xcb_window_t> windows = topLevelWindows(connection.get(), ewmh, screen);
         for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
             if (const std::optional<BrowserFamily> family = familyOf(connection.get(), *window)) {
-                found = BrowserWindow{*window, processOf(ewmh, *window), *family,
-                                      titleOf(connection.get(), ewmh, *window)};
-                break;
+                found.push_back(BrowserWindow{*window, processOf(ewmh, *window), *family,
+                                              titleOf(connection.get(), ewmh, *window)});
+                if (!all)
+                    break;
             }
         }
-        if (found && raise == Raise::yes)
-            raiseWindow(connection.get(), ewmh, screen, found->id);
+        if (!found.empty() && raise == Raise::yes)
+            raiseWindow(connection.get(), ewmh, screen, found.front().id);
     }
     xcb_ewmh_connection_wipe(&ewmh);
     return found;
+}
+
+} // namespace
+
+std::optional<BrowserWindow> findBrowserWindow(Raise raise)
+{
+    std::vector<BrowserWindow> found = browserWindowsOnServer(false, raise);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<BrowserWindow> browserWindows()
+{
+    return browserWindowsOnServer(true, Raise::no);
 }
 
 } // namespace lantrove

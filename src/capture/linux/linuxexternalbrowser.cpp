@@ -1,5 +1,6 @@
 #include "capture/linux/linuxexternalbrowser.h"
 
+#include "capture/linux/accessibilitybus.h"
 #include "capture/linux/browserprocess.h"
 #include "capture/linux/browserwindow.h"
 #include "capture/linux/browserwindowcount.h"
@@ -7,6 +8,7 @@
 #include "capture/linux/devtoolsport.h"
 #include "capture/linux/firefoxprofile.h"
 #include "capture/linux/processstart.h"
+#include "capture/linux/windowusedlast.h"
 #include "capture/sources/chromiumshownpage.h"
 #include "capture/sources/devtoolsendpoint.h"
 #include "capture/sources/firefoxpage.h"
@@ -19,16 +21,9 @@ namespace {
 
 // A few ports at most are asked, each within the endpoint's own bound.
 constexpr std::size_t kMaxPortsAsked = 2;
-
-std::optional<BrowserWindow> findBrowser(Raise raise)
-{
-    if (std::optional<BrowserWindow> window = findBrowserWindow(raise))
-        return window;
-    // A Wayland desktop shows no one the windows of its own clients.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return newestBrowserProcess();
-    return std::nullopt;
-}
+// Firefox exports its windows a moment after the accessibility bus is
+// enabled: some 0.1 s, longer the first time in its run.
+constexpr std::chrono::milliseconds kAccessibilityWait{2500};
 
 // What the files cannot tell of the window: when its browser started, how
 // many windows it shows.
@@ -62,6 +57,12 @@ PageReading chromiumPage(const BrowserWindow &window)
 
 PageReading firefoxPage(const BrowserWindow &window)
 {
+    // A native window on Wayland: Firefox tells the address it shows on the
+    // accessibility bus at once, where its files are seconds behind.
+    if (window.id == 0) {
+        if (std::optional<ShownPage> page = accessibleShownPage(window.pid, window.title, kAccessibilityWait))
+            return PageReading::found(std::move(*page));
+    }
     const ProcessView process = processView(window);
     return firefoxShownPage(firefoxProfileOfProcess(window.pid),
                             {window.title, process.start, process.windowsOnScreen});
@@ -82,6 +83,49 @@ PageReading shownPage(const BrowserWindow &window)
 
 } // namespace
 
+std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::findBrowser(Raise raise)
+{
+    if (compositor_.available()) {
+        // The compositor lists native and XWayland windows alike, with the
+        // order the user activated them in.
+        if (raise == Raise::yes)
+            compositor_.update();
+        const std::vector<BrowserWindow> x11Windows = browserWindows();
+        const WindowUsedLast used = browserWindowUsedLast(compositor_.windows(), x11Windows);
+        switch (used.outcome) {
+        case WindowUsedLast::Outcome::noBrowser:
+            return std::nullopt;
+        case WindowUsedLast::Outcome::unknown:
+            return Found{std::nullopt, ReadProblem::windowUsedLastUnknown};
+        case WindowUsedLast::Outcome::oneFamily:
+        case WindowUsedLast::Outcome::found:
+            break;
+        }
+        if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found)
+            compositor_.activate(used.window.key);
+        if (used.x11Window)
+            return Found{used.x11Window};
+        // A native window: its process is its family's newest that shows no
+        // X window.
+        std::vector<qint64> x11Processes;
+        for (const BrowserWindow &window : x11Windows)
+            x11Processes.push_back(window.pid);
+        std::optional<BrowserWindow> native = newestBrowserProcess(used.family, x11Processes);
+        if (!native)
+            return Found{std::nullopt, ReadProblem::unreadable};
+        native->title = used.window.title;
+        return Found{native};
+    }
+    if (std::optional<BrowserWindow> window = findBrowserWindow(raise))
+        return Found{window};
+    // A Wayland desktop shows no one the windows of its own clients.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (std::optional<BrowserWindow> process = newestBrowserProcess())
+            return Found{process};
+    }
+    return std::nullopt;
+}
+
 bool LinuxExternalBrowser::findAndRaise()
 {
     raised_ = findBrowser(Raise::yes);
@@ -92,12 +136,16 @@ QString LinuxExternalBrowser::windowInformation()
 {
     problem_ = ReadProblem::none;
     // A capture raises the window, then reads it: the search is not made twice.
-    std::optional<BrowserWindow> window = std::exchange(raised_, std::nullopt);
-    if (!window)
-        window = findBrowser(Raise::no);
-    if (!window)
+    std::optional<Found> found = std::exchange(raised_, std::nullopt);
+    if (!found)
+        found = findBrowser(Raise::no);
+    if (!found)
         return {};
-    const PageReading reading = shownPage(*window);
+    if (!found->window) {
+        problem_ = found->problem;
+        return {};
+    }
+    const PageReading reading = shownPage(*found->window);
     if (!reading.page)
         problem_ = reading.problem == ReadProblem::none ? ReadProblem::notUnderstood : reading.problem;
     return windowInformationOf(reading.page);

@@ -2,26 +2,38 @@
 
 #include "capture/externalbrowser.h"
 #include "capture/linux/browserwindow.h"
+#include "capture/linux/compositorwindows.h"
 
 #include <optional>
 
 namespace lantrove {
 
 // The browser the user runs on a Linux desktop, as they run it: a window of
-// the Chromium family or of Firefox, found on X11 (or, on Wayland, its
-// process), its shown page read from what that browser offers: its debugging
-// endpoint when it has one, else its session file or session store.
+// the Chromium family or of Firefox, found on X11 or in a Wayland
+// compositor's list of windows (else, on Wayland, its process), its shown
+// page read from what that browser offers: its debugging endpoint when it
+// has one, else its session file or session store.
 class LinuxExternalBrowser : public ExternalBrowser {
 public:
+    // What is found when findAndRaise() is asked: a window, or why none can
+    // be told.
+    struct Found {
+        std::optional<BrowserWindow> window;
+        ReadProblem problem = ReadProblem::none;
+    };
+
     bool findAndRaise() override;
     QString windowInformation() override;
     ReadProblem lastProblem() const override { return problem_; }
 
 private:
+    std::optional<Found> findBrowser(Raise raise);
+
     ReadProblem problem_ = ReadProblem::none;
-    // The window that findAndRaise() found, for the windowInformation() that
-    // follows it.
-    std::optional<BrowserWindow> raised_;
+    // Watched from the start: the order in which the user activated windows.
+    CompositorWindows compositor_;
+    // What findAndRaise() found, for the windowInformation() that follows it.
+    std::optional<Found> raised_;
 };
 
 } // namespace lantrove

@@ -24,15 +24,30 @@ qint64 bootTime(const QByteArray &stat)
 
 } // namespace
 
-qint64 processStartTicks(const QByteArray &stat)
+namespace {
+
+// Field `field` of a stat line, counted from 3, the one after the name.
+qint64 statField(const QByteArray &stat, qsizetype field)
 {
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return -1;
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
     bool ok = false;
-    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong(&ok) : -1;
-    return ok ? ticks : -1;
+    const qint64 value = fields.size() > field - 3 ? fields[field - 3].toLongLong(&ok) : -1;
+    return ok ? value : -1;
+}
+
+} // namespace
+
+qint64 processStartTicks(const QByteArray &stat)
+{
+    return statField(stat, 22);
+}
+
+qint64 processParent(const QByteArray &stat)
+{
+    return statField(stat, 4);
 }
 
 QDateTime processStartTime(qint64 pid, const QString &procRoot)

@@ -1,0 +1,72 @@
+#include "capture/linux/windowusedlast.h"
+
+#include <cstring>
+
+namespace lantrove {
+
+namespace {
+
+// The protocol's value for an activated window.
+constexpr quint32 kActivatedState = 2;
+
+} // namespace
+
+bool statesHoldActivated(const QByteArray &states)
+{
+    for (qsizetype at = 0; at + qsizetype(sizeof(quint32)) <= states.size(); at += sizeof(quint32)) {
+        quint32 state = 0;
+        std::memcpy(&state, states.constData() + at, sizeof state);
+        if (state == kActivatedState)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, BrowserFamily family,
+                                         const std::vector<BrowserWindow> &x11Windows)
+{
+    for (const BrowserWindow &x11Window : x11Windows) {
+        if (x11Window.family == family && x11Window.title == window.title)
+            return x11Window;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &windows,
+                                     const std::vector<BrowserWindow> &x11Windows)
+{
+    WindowUsedLast used;
+    int browsers = 0;
+    bool oneFamily = true;
+    bool allNative = true;
+    for (const CompositorWindow &window : windows) {
+        const std::optional<BrowserFamily> family = browserFamilyOfClass(window.appId);
+        if (!family)
+            continue;
+        ++browsers;
+        oneFamily = oneFamily && (browsers == 1 || *family == used.family);
+        allNative = allNative && !x11WindowOf(window, *family, x11Windows);
+        if (browsers == 1 || window.activatedOrder > used.window.activatedOrder) {
+            used.window = window;
+            used.family = *family;
+        }
+    }
+    if (browsers == 0)
+        return used;
+    // Windows that were there before the list was read, none activated
+    // since: the compositor does not tell which one the user used last.
+    if (browsers > 1 && used.window.activatedOrder == 0) {
+        used.outcome = oneFamily && allNative ? WindowUsedLast::Outcome::oneFamily : WindowUsedLast::Outcome::unknown;
+        used.window = {};
+        return used;
+    }
+    used.outcome = WindowUsedLast::Outcome::found;
+    used.x11Window = x11WindowOf(used.window, used.family, x11Windows);
+    return used;
+}
+
+} // namespace lantrove
