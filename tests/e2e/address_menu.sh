@@ -1,0 +1,109 @@
+#!/bin/bash
+# The address menu and the find box of the real program under Xvfb and a
+# window manager, by mouse and keyboard as a user would: a right-click opens
+# a captured address in the desktop's browser (a fake opener on the PATH
+# notes what it is given); a javascript: address is refused with a box and
+# never reaches the opener; Ctrl+F finds a favourite by part of its address,
+# case and accents aside, and shows it selected in its category, where
+# Shift+F10 copies it to the clipboard and deletes it after the question.
+# Usage: address_menu.sh PATH/TO/Lantrove PATH/TO/drag_source
+set -euo pipefail
+program=$1
+helper=$2
+source "$(dirname "$0")/xsession.sh" 420 439 iconv
+
+fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
+
+mkdir "$work/app" "$work/bin"
+cp "$program" "$work/app/Lantrove"
+cat > "$work/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >> "$work/opened"
+EOF
+chmod +x "$work/bin/xdg-open"
+crlf > "$work/app/Urlcapture.txt" <<'TEXT'
+http://ouvrir.example/page?a=1&b=2
+javascript:alert(1)
+TEXT
+crlf > "$work/app/favoris.fvx" <<'TEXT'
+F0!http://premier.example/
+F5!http://www.Jardinage.example/été
+F5!http://autre.example/
+TEXT
+
+(cd / && exec env PATH="$work/bin:$PATH" "$work/app/Lantrove") >"$work/log" 2>&1 &
+app=$!
+window=$(wait_for '^Lantrove Plus v1\.0$')
+sleep 1
+read -r x y < <(origin "$window")
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+
+# Waits until a file holds the given number of lines.
+lines_in() { # FILE COUNT
+  for _ in $(seq 100); do
+    [[ -f $1 && $(wc -l < "$1") -ge $2 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The program's visible windows: a menu is one more.
+windows_shown() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+# Opens the menu with the given keys or click, then picks an entry; in
+# order: Ouvrir, Afficher, Copier, Supprimer.
+choose() { # ENTRY_NUMBER XDOTOOL_ARGS...
+  local before entry=$1
+  shift
+  before=$(windows_shown)
+  xdotool "$@"
+  for _ in $(seq 100); do (( $(windows_shown) > before )) && break; sleep 0.1; done
+  (( $(windows_shown) > before )) || fail "no menu after '$*'"
+  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$entry")) Return
+}
+
+# A right-click on the first captured address, its first entry.
+xdotool mousemove $((x + 40)) $((y + 175)) click 1; sleep 0.3
+choose 1 click 3
+lines_in "$work/opened" 1 || fail "the opener was not called"
+[[ $(cat "$work/opened") == 'http://ouvrir.example/page?a=1&b=2' ]] ||
+  fail "the opener was given '$(cat "$work/opened")'"
+
+# The next address, from the keyboard: refused, with a box.
+xdotool key Down; sleep 0.3
+choose 1 key shift+F10
+box=$(wait_for '^Lantrove$')
+xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return
+sleep 0.5
+[[ $(wc -l < "$work/opened") == 1 ]] || fail "a javascript: address reached the opener"
+
+# Ctrl+F, part of the address in capitals and without its accent.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key ctrl+f
+finder=$(wait_for '^Rechercher une adresse$')
+xdotool windowactivate --sync "$finder" 2>/dev/null || true
+xdotool type --delay 60 'JARDINAGE.EXAMPLE/ETE'
+sleep 0.5
+xdotool key Return
+for _ in $(seq 50); do
+  [[ -z $(xdotool search --onlyvisible --name '^Rechercher une adresse$' 2>/dev/null) ]] && break
+  sleep 0.1
+done
+# The match shown selected in its list: copied from its menu.
+choose 3 key shift+F10
+sleep 0.5
+"$helper" clipboard "$work/clipboard"
+[[ $(cat "$work/clipboard") == 'http://www.Jardinage.example/été' ]] ||
+  fail "the clipboard holds '$(cat "$work/clipboard")' after the find"
+
+# And deleted from its menu, after the question.
+choose 4 key shift+F10
+question=$(wait_for '^Avertissement$')
+xdotool windowactivate --sync "$question" 2>/dev/null || true; xdotool key Return
+sleep 0.5
+xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the window did not close"
+app=""
+printf 'F0!http://premier.example/\r\nF5!http://autre.example/\r\n' > "$work/expected"
+cmp -s "$work/expected" "$work/app/favoris.fvx" ||
+  { od -c "$work/app/favoris.fvx" | head; fail "the favourites after the deletion differ"; }
+echo "4 passed, 0 failed"
