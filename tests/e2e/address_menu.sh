@@ -46,17 +46,12 @@ lines_in() { # FILE COUNT
   done
   return 1
 }
-# The program's visible windows: a menu is one more.
-windows_shown() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 # Opens the menu with the given keys or click, then picks an entry; in
 # order: Ouvrir, Afficher, Copier, Supprimer.
 choose() { # ENTRY_NUMBER XDOTOOL_ARGS...
-  local before entry=$1
+  local entry=$1
   shift
-  before=$(windows_shown)
-  xdotool "$@"
-  for _ in $(seq 100); do (( $(windows_shown) > before )) && break; sleep 0.1; done
-  (( $(windows_shown) > before )) || fail "no menu after '$*'"
+  open_menu "$@"
   xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$entry")) Return
 }
 

@@ -89,3 +89,17 @@ drag_first_capture_to_category() {
   xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.3
   xdotool mouseup 1; sleep 0.5
 }
+
+# Runs an xdotool command that opens a menu of the program ($app) and waits
+# until the menu shows: one more visible window of its process.
+open_menu() { # XDOTOOL_ARGS...
+  local before
+  before=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+  xdotool "$@"
+  for _ in $(seq 100); do
+    (( $(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l) > before )) && return 0
+    sleep 0.1
+  done
+  echo "FAIL: no menu after 'xdotool $*'" >&2
+  exit 1
+}
