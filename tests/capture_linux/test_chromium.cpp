@@ -1,5 +1,6 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
+#include "capture/linux/browserwindow.h"
 #include "capture/linux/linuxexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
@@ -15,6 +16,12 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "support/qtprint.h"
 
@@ -110,6 +117,58 @@ TEST(X11Desktop, WithoutAnXServerNoBrowserIsFound)
         LinuxExternalBrowser browser;
         EXPECT_FALSE(browser.findAndRaise()) << display.value_or("(none)").toStdString();
         EXPECT_EQ(browser.windowInformation(), QString());
+    }
+}
+
+// A browser window says which process it belongs to, and on which machine:
+// a window shown here from another machine names no process of this one.
+TEST(X11Desktop, AWindowFromAnotherMachineNamesNoProcessHere)
+{
+    XvfbServer server;
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    DisplayVariable variable(server.display());
+    int screenNumber = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(server.display().toLocal8Bit().constData(), &screenNumber), &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(connection.get()));
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const auto atom = [&](const char *name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection.get(),
+                                  xcb_intern_atom(connection.get(), 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+
+    const struct {
+        const char *machine; // nullptr: not set
+        bool ours;
+    } cases[] = {{nullptr, true}, {host, true}, {"ailleurs.example", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.machine ? c.machine : "(none)");
+        const xcb_window_t window = xcb_generate_id(connection.get());
+        xcb_create_window(connection.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const char windowClass[] = "chromium\0Chromium";
+        xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                            8, sizeof windowClass, windowClass);
+        const uint32_t pid = uint32_t(getpid());
+        xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
+                            XCB_ATOM_CARDINAL, 32, 1, &pid);
+        if (c.machine)
+            xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
+                                XCB_ATOM_STRING, 8, uint32_t(std::strlen(c.machine)), c.machine);
+        xcb_map_window(connection.get(), window);
+        std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+
+        const std::optional<BrowserWindow> found = findBrowserWindow(Raise::no);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->id, window);
+        EXPECT_EQ(found->pid, c.ours ? qint64(getpid()) : 0);
+        xcb_destroy_window(connection.get(), window);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "capture/linux/browserwindow.h"
 
+#include "capture/linux/windowprocess.h"
+
 #include <QByteArray>
 #include <QList>
 #include <xcb/xcb.h>
@@ -86,14 +88,6 @@ std::vector<xcb_window_t> topLevelWindows(xcb_connection_t *connection,
     return windows;
 }
 
-qint64 processOf(xcb_ewmh_connection_t &ewmh, xcb_window_t window)
-{
-    uint32_t pid = 0;
-    if (!xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, window), &pid, nullptr))
-        return 0;
-    return pid;
-}
-
 // Source indication 2 (a pager): window managers grant it without their
 // focus-stealing checks, as the user asked for the browser.
 void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int screen,
@@ -131,7 +125,7 @@ std::vector<BrowserWindow> browserWindowsOnServer(bool all, Raise raise)
         const std::vector<xcb_window_t> windows = topLevelWindows(connection.get(), ewmh, screen);
         for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
             if (const std::optional<BrowserFamily> family = familyOf(connection.get(), *window)) {
-                found.push_back(BrowserWindow{*window, processOf(ewmh, *window), *family,
+                found.push_back(BrowserWindow{*window, localProcessOf(connection.get(), ewmh, *window), *family,
                                               titleOf(connection.get(), ewmh, *window)});
                 if (!all)
                     break;

@@ -1,5 +1,7 @@
 #include "capture/linux/browserwindowcount.h"
 
+#include "capture/linux/windowprocess.h"
+
 #include <QByteArray>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -58,10 +60,8 @@ int browserWindowsOfProcess(qint64 pid)
         xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &clients, nullptr)) {
         count = 0;
         for (uint32_t i = 0; i < clients.windows_len; ++i) {
-            uint32_t windowPid = 0;
-            if (xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, clients.windows[i]), &windowPid,
-                                          nullptr) &&
-                windowPid == pid && roleOf(connection.get(), roleAtom, clients.windows[i]) == kBrowserRole)
+            if (localProcessOf(connection.get(), ewmh, clients.windows[i]) == pid &&
+                roleOf(connection.get(), roleAtom, clients.windows[i]) == kBrowserRole)
                 ++count;
         }
         xcb_ewmh_get_windows_reply_wipe(&clients);
