@@ -1,8 +1,8 @@
 #include "import/firefoxbookmarks.h"
 
+#include "capture/sources/firefoxplaces.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -15,9 +15,6 @@
 namespace lantrove {
 
 namespace {
-
-const QString kDatabase = QStringLiteral("places.sqlite");
-const QString kLog = QStringLiteral("places.sqlite-wal");
 
 // One row more than the bound tells that the bound is passed.
 const QString kEntries = QStringLiteral(
@@ -35,18 +32,6 @@ struct Entry {
     QString url;
     QString guid;
 };
-
-bool copyDatabase(const QDir &profile, const QDir &copy)
-{
-    if (!QFile::copy(profile.filePath(kDatabase), copy.filePath(kDatabase)))
-        return false;
-    if (QFile::exists(profile.filePath(kLog)) &&
-        !QFile::copy(profile.filePath(kLog), copy.filePath(kLog)))
-        return false;
-    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    return QFile::setPermissions(copy.filePath(kDatabase), writable) &&
-           (!QFile::exists(copy.filePath(kLog)) || QFile::setPermissions(copy.filePath(kLog), writable));
-}
 
 // Every entry of the bookmarks table; nothing when the database is none.
 std::optional<std::vector<Entry>> entriesOf(const QString &database, bool &tooMany)
@@ -131,20 +116,19 @@ BookmarkReading flatten(const std::vector<Entry> &entries)
 BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxBytes)
 {
     const QDir profile(profileFolder);
-    const QFileInfo database(profile.filePath(kDatabase));
-    if (!database.isFile())
+    const qint64 bytes = placesBytes(profile);
+    if (bytes < 0)
         return BookmarkReading::failed(BookmarkProblem::unreadable);
-    const QFileInfo log(profile.filePath(kLog));
-    if (database.size() + (log.exists() ? log.size() : 0) > maxBytes)
+    if (bytes > maxBytes)
         return BookmarkReading::failed(BookmarkProblem::tooLarge);
     // A copy caught while the browser takes in its log may not read: once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTemporaryDir copy;
-        if (!copy.isValid() || !copyDatabase(profile, QDir(copy.path())))
+        if (!copy.isValid() || !copyPlaces(profile, QDir(copy.path())))
             return BookmarkReading::failed(BookmarkProblem::unreadable);
         bool tooMany = false;
         const std::optional<std::vector<Entry>> entries =
-            entriesOf(QDir(copy.path()).filePath(kDatabase), tooMany);
+            entriesOf(QDir(copy.path()).filePath(kPlacesDatabase), tooMany);
         if (tooMany)
             return BookmarkReading::failed(BookmarkProblem::tooMany);
         if (entries)

@@ -2,7 +2,6 @@
 
 #include "storage/cp1252.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <optional>
 #include <utility>
@@ -210,16 +209,7 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes)
 
 BookmarkReading readBookmarkFileAt(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return BookmarkReading::failed(BookmarkProblem::unreadable);
-    if (file.size() > kMaxBookmarkFileBytes)
-        return BookmarkReading::failed(BookmarkProblem::tooLarge);
-    // A file that grows meanwhile is read no further than the bound.
-    const QByteArray bytes = file.read(kMaxBookmarkFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return BookmarkReading::failed(BookmarkProblem::unreadable);
-    return readBookmarkFile(bytes);
+    return readBookmarksAt(path, readBookmarkFile);
 }
 
 } // namespace lantrove

@@ -2,7 +2,23 @@
 
 #include "platform/nativepath.h"
 
+#include <QFile>
+
 namespace lantrove {
+
+BookmarkReading readBookmarksAt(const QString &path, BookmarkReading (*read)(QByteArrayView bytes))
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BookmarkReading::failed(BookmarkProblem::unreadable);
+    if (file.size() > kMaxBookmarkFileBytes)
+        return BookmarkReading::failed(BookmarkProblem::tooLarge);
+    // A file that grows meanwhile is read no further than the bound.
+    const QByteArray bytes = file.read(kMaxBookmarkFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return BookmarkReading::failed(BookmarkProblem::unreadable);
+    return read(bytes);
+}
 
 QString bookmarkProblemText(BookmarkProblem problem, const QString &path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct BookmarkReading {
 inline constexpr qint64 kMaxBookmarkFileBytes = 64 * 1024 * 1024;
 inline constexpr qsizetype kMaxBookmarks = 1'000'000;
 inline constexpr int kMaxFolderDepth = 100;
+
+// Reads the file at the path, no further than kMaxBookmarkFileBytes, and
+// hands its bytes to the reader of its format.
+BookmarkReading readBookmarksAt(const QString &path, BookmarkReading (*read)(QByteArrayView bytes));
 
 // The French message for a reading that failed: nothing was added.
 QString bookmarkProblemText(BookmarkProblem problem, const QString &path);

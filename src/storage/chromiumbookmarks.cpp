@@ -1,6 +1,5 @@
 #include "storage/chromiumbookmarks.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,15 +80,7 @@ BookmarkReading readChromiumBookmarks(QByteArrayView bytes)
 
 BookmarkReading readChromiumBookmarksAt(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return BookmarkReading::failed(BookmarkProblem::unreadable);
-    if (file.size() > kMaxBookmarkFileBytes)
-        return BookmarkReading::failed(BookmarkProblem::tooLarge);
-    const QByteArray bytes = file.read(kMaxBookmarkFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return BookmarkReading::failed(BookmarkProblem::unreadable);
-    return readChromiumBookmarks(bytes);
+    return readBookmarksAt(path, readChromiumBookmarks);
 }
 
 } // namespace lantrove

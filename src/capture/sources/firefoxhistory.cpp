@@ -1,7 +1,8 @@
 #include "capture/sources/firefoxhistory.h"
 
+#include "capture/sources/firefoxplaces.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,32 +15,12 @@ namespace lantrove {
 
 namespace {
 
-const QString kDatabase = QStringLiteral("places.sqlite");
-const QString kLog = QStringLiteral("places.sqlite-wal");
-
 // Visits of pages the window does not show as its own: embedded ones (4),
 // downloads (7) and pages in frames (8).
 const QString kVisitsSince = QStringLiteral(
     "SELECT p.url, p.title, v.visit_date FROM moz_historyvisits v JOIN moz_places p ON p.id = v.place_id "
     "WHERE v.visit_date > :since AND v.visit_type NOT IN (4, 7, 8) "
     "ORDER BY v.visit_date DESC, v.id DESC LIMIT :max");
-
-// The database and its log, copied side by side so that SQLite reads the
-// log's committed pages over the database's. A log cut short in the middle
-// of a page written meanwhile is no harm: SQLite checks each page's sum and
-// stops before it.
-bool copyHistory(const QDir &profile, const QDir &copy)
-{
-    if (!QFile::copy(profile.filePath(kDatabase), copy.filePath(kDatabase)))
-        return false;
-    if (QFile::exists(profile.filePath(kLog)) &&
-        !QFile::copy(profile.filePath(kLog), copy.filePath(kLog)))
-        return false;
-    // SQLite writes beside a copy it reads through a log.
-    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    return QFile::setPermissions(copy.filePath(kDatabase), writable) &&
-           (!QFile::exists(copy.filePath(kLog)) || QFile::setPermissions(copy.filePath(kLog), writable));
-}
 
 // Runs `ask` on the copy; notUnderstood when the copy is no database it
 // can ask, whatever ask answers otherwise.
@@ -74,11 +55,10 @@ template <typename Ask>
 ReadProblem askHistory(const QString &profileFolder, qint64 maxBytes, Ask ask)
 {
     const QDir profile(profileFolder);
-    const QFileInfo database(profile.filePath(kDatabase));
-    if (!database.exists())
+    const qint64 bytes = placesBytes(profile);
+    if (bytes < 0)
         return ReadProblem::noSession;
-    const QFileInfo log(profile.filePath(kLog));
-    if (database.size() + (log.exists() ? log.size() : 0) > maxBytes)
+    if (bytes > maxBytes)
         return ReadProblem::tooLarge;
 
     // Copied while the browser writes: a copy that does not read may have
@@ -86,9 +66,9 @@ ReadProblem askHistory(const QString &profileFolder, qint64 maxBytes, Ask ask)
     ReadProblem problem = ReadProblem::unreadable;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTemporaryDir copy;
-        if (!copy.isValid() || !copyHistory(profile, QDir(copy.path())))
+        if (!copy.isValid() || !copyPlaces(profile, QDir(copy.path())))
             return ReadProblem::unreadable;
-        problem = query(QDir(copy.path()).filePath(kDatabase), ask);
+        problem = query(QDir(copy.path()).filePath(kPlacesDatabase), ask);
         if (problem != ReadProblem::notUnderstood)
             break;
     }
@@ -126,7 +106,7 @@ QDateTime firefoxHistoryWritten(const QString &profileFolder)
 {
     const QDir profile(profileFolder);
     QDateTime written;
-    for (const QString &name : {kDatabase, kLog}) {
+    for (const QString &name : {kPlacesDatabase, kPlacesLog}) {
         const QFileInfo file(profile.filePath(name));
         if (file.exists() && (!written.isValid() || file.lastModified() > written))
             written = file.lastModified();
