@@ -6,7 +6,7 @@
 # with the real program; at close the capture list must hold, in order, the
 # page shown each time. As root, the browser and the program run as the user
 # "nobody", as on a desktop; with AS_ROOT=1 they run as root.
-# Usage: capture_real_browsers.sh PATH/TO/Lantrove chromium|firefox-esr PATH/TO/screen_grab
+# Usage: capture_real.sh PATH/TO/Lantrove chromium|firefox-esr PATH/TO/screen_grab
 set -euo pipefail
 source "$(dirname "$0")/browsercapture.sh" 300 359 "$@"
 
