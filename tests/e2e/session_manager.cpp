@@ -36,8 +36,10 @@ static Status registerClient(SmsConn conn, SmPointer data, char *previousId)
 {
     (void)data;
     free(previousId);
+    // The library keeps a copy of the id it is given.
     char *id = SmsGenerateClientID(conn);
-    SmsRegisterClientReply(conn, id ? id : strdup("1lantrove-tests"));
+    SmsRegisterClientReply(conn, id ? id : const_cast<char *>("1lantrove-tests"));
+    free(id);
     say("client registered");
     phase = Registered;
     SmsSaveYourself(conn, SmSaveLocal, False, SmInteractStyleNone, False);
@@ -172,6 +174,7 @@ int main(int argc, char **argv)
         }
         free(name);
     }
+    free(all); // the list only: each listener is closed above or kept
     if (!local) {
         say("no local socket");
         return 2;
@@ -197,6 +200,9 @@ int main(int argc, char **argv)
         int status;
         if (waitpid(program, &status, WNOHANG) == program) {
             say("program ended");
+            auto *last = static_cast<IceListenObj *>(malloc(sizeof(IceListenObj)));
+            last[0] = local;
+            IceFreeListenObjs(1, last);
             return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
         }
         if (asked && phase == Ready && client) {
