@@ -16,6 +16,18 @@ start_sway_session() { # HOME CONFIGURATION
   chmod 700 "$runtime"
   [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$user_home"
   base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$user_home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
+  # A sanitizer build's options reach the program too, with its suppressions
+  # copied where the user may read them.
+  local name value
+  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    value=${!name:-}
+    [[ -n $value ]] || continue
+    if [[ $value =~ suppressions=([^:]*) ]]; then
+      install -m 644 "${BASH_REMATCH[1]}" "$work/sanitizer.supp"
+      value=${value/"${BASH_REMATCH[1]}"/$work/sanitizer.supp}
+    fi
+    base_env+=("$name=$value")
+  done
 
   printf '%s\n' "$2" >"$work/sway.config"
   (cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
