@@ -1,6 +1,18 @@
 # Sourced by the tests on a real Wayland compositor: sway, headless, as an
 # unprivileged user with a runtime folder and a session bus of their own.
 
+# Ends the test as skipped where the tools, the tests' input client or Qt's
+# Wayland platform are missing.
+require_sway() { # INPUT_CLIENT TOOLS...
+  local tool
+  for tool in sway swaymsg python3 dbus-launch setpriv "${@:2}"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  [[ -x $1 ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
+  ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
+}
+
 # Starts it with this configuration, for a user with this home folder. Needs
 # `work` (the test's folder) and `pids` (what the test stops at its end);
 # sets as_user, runtime, base_env, socket, ipc and user_env (Wayland and the

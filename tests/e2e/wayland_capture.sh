@@ -11,12 +11,8 @@
 set -euo pipefail
 program=$1
 input=${2:-}
-for tool in sway swaymsg python3 dbus-launch setpriv firefox-esr chromium; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[[ -x $input ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-  { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
+source "$(dirname "$0")/sway_session.sh"
+require_sway "$input" firefox-esr chromium
 
 work=$(mktemp -d)
 pids=()
@@ -47,7 +43,6 @@ fail() {
   [[ -z ${KEEP_ON_FAILURE:-} ]] || { echo "kept: $work"; sleep "$KEEP_ON_FAILURE"; }
   exit 1
 }
-source "$(dirname "$0")/sway_session.sh"
 home=$work/home
 pages=$work/pages
 # The program floats above the tiled browsers, as a small window would on

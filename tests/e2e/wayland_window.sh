@@ -9,12 +9,8 @@
 set -euo pipefail
 program=$1
 input=${2:-}
-for tool in sway swaymsg grim python3 dbus-launch setpriv; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[[ -x $input ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-  { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
+source "$(dirname "$0")/sway_session.sh"
+require_sway "$input" grim
 
 work=$(mktemp -d)
 pids=()
@@ -32,7 +28,6 @@ fail() {
   exit 1
 }
 
-source "$(dirname "$0")/sway_session.sh"
 start_sway_session "$work/home" "output HEADLESS-1 resolution 1280x800 position 0 0
 focus_on_window_activation focus"
 user_env+=(QT_QPA_PLATFORM=wayland)

@@ -1,6 +1,7 @@
 #include "capture/linux/browserwindow.h"
 
 #include "capture/linux/windowprocess.h"
+#include "capture/linux/windowproperty.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,24 +25,11 @@ Reply<T> owned(T *reply)
     return Reply<T>(reply, &std::free);
 }
 
-QByteArray stringProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                          xcb_atom_t type)
-{
-    // Titles of any length are cut at 64 KB: enough to tell a page.
-    const auto reply = owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 16 * 1024),
-        nullptr));
-    if (!reply || reply->format != 8)
-        return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
-
 // WM_CLASS holds two strings, the instance and the class, each ended by a
 // zero; Firefox's instance is "Navigator", so the class decides.
 std::optional<BrowserFamily> familyOf(xcb_connection_t *connection, xcb_window_t window)
 {
-    const QByteArray value = stringProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    const QByteArray value = windowTextProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     for (const QByteArray &name : value.split('\0')) {
         if (const std::optional<BrowserFamily> family = browserFamilyOfClass(QString::fromLatin1(name)))
             return family;
@@ -51,10 +39,10 @@ std::optional<BrowserFamily> familyOf(xcb_connection_t *connection, xcb_window_t
 
 QString titleOf(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, xcb_window_t window)
 {
-    const QByteArray name = stringProperty(connection, window, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
+    const QByteArray name = windowTextProperty(connection, window, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
     if (!name.isEmpty())
         return QString::fromUtf8(name);
-    return QString::fromLatin1(stringProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+    return QString::fromLatin1(windowTextProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
 }
 
 // The window manager's list of its clients, topmost last; without a window

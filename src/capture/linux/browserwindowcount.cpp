@@ -1,6 +1,7 @@
 #include "capture/linux/browserwindowcount.h"
 
 #include "capture/linux/windowprocess.h"
+#include "capture/linux/windowproperty.h"
 
 #include <QByteArray>
 #include <xcb/xcb.h>
@@ -16,19 +17,6 @@ namespace {
 // Chromium and Firefox both name their main windows so; dialogs, pop-ups and
 // tools have other roles.
 constexpr QByteArrayView kBrowserRole = "browser";
-
-QByteArray roleOf(xcb_connection_t *connection, xcb_atom_t roleAtom, xcb_window_t window)
-{
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, roleAtom, XCB_ATOM_STRING, 0, 16),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 8)
-        return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
 
 xcb_atom_t atom(xcb_connection_t *connection, QByteArrayView name)
 {
@@ -61,7 +49,7 @@ int browserWindowsOfProcess(qint64 pid)
         count = 0;
         for (uint32_t i = 0; i < clients.windows_len; ++i) {
             if (localProcessOf(connection.get(), ewmh, clients.windows[i]) == pid &&
-                roleOf(connection.get(), roleAtom, clients.windows[i]) == kBrowserRole)
+                windowTextProperty(connection.get(), clients.windows[i], roleAtom, XCB_ATOM_STRING) == kBrowserRole)
                 ++count;
         }
         xcb_ewmh_get_windows_reply_wipe(&clients);

@@ -1,5 +1,7 @@
 #include "capture/linux/windowprocess.h"
 
+#include "capture/linux/windowproperty.h"
+
 #include <QByteArray>
 #include <unistd.h>
 
@@ -10,20 +12,6 @@
 namespace lantrove {
 
 namespace {
-
-QByteArray clientMachineOf(xcb_connection_t *connection, xcb_window_t window)
-{
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLIENT_MACHINE,
-                                                XCB_ATOM_STRING, 0, 64),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 8)
-        return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
 
 QByteArray thisMachine()
 {
@@ -41,8 +29,8 @@ qint64 localProcessOf(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh,
     if (!xcb_ewmh_get_wm_pid_reply(&ewmh, xcb_ewmh_get_wm_pid(&ewmh, window), &pid, nullptr))
         return 0;
     // Some clients leave the machine unnamed; a name may be cut at a zero.
-    const QByteArray machine = clientMachineOf(connection, window);
-    const QByteArray named = machine.left(machine.indexOf('\0') < 0 ? machine.size() : machine.indexOf('\0'));
+    const QByteArray named(
+        windowTextProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING).constData());
     if (!named.isEmpty() && named != thisMachine())
         return 0;
     return pid;
