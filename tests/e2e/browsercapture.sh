@@ -21,7 +21,10 @@ cp "$program" "$work/app/Lantrove"
 : > "$work/app/Urlcapture.txt"
 url() { echo "file://$pages/$1.html"; }
 
-user_env=(env -i "HOME=$home" "DISPLAY=$DISPLAY" "PATH=/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8)
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+sanitizer_env "$work"
+user_env=(env -i "HOME=$home" "DISPLAY=$DISPLAY" "PATH=/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8
+  "${sanitizer_vars[@]}")
 as_user=()
 if [[ $(id -u) == 0 && ${AS_ROOT:-0} != 1 ]]; then
   chown -R 65534:65534 "$home" "$work/app"

@@ -3,6 +3,8 @@
 # home and a session bus of their own.
 # Usage: as_desktop_user USER; launch LOG PROGRAM...; end_buses
 
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+
 buses=()
 trap 'end_buses; cleanup' EXIT
 # Sets as_user and user_env for the programs that launch starts after it.
@@ -14,7 +16,8 @@ as_desktop_user() { # USER
     chmod 755 "$work"
     chown -R 65534:65534 "$work/home"
   fi
-  user_env=(env -i "HOME=$work/home" "DISPLAY=$DISPLAY" "PATH=/usr/bin:/bin" LANG=C.UTF-8)
+  sanitizer_env "$work"
+  user_env=(env -i "HOME=$work/home" "DISPLAY=$DISPLAY" "PATH=/usr/bin:/bin" LANG=C.UTF-8 "${sanitizer_vars[@]}")
   # The web engine's sandbox cannot start as root.
   [[ $(id -u) == 0 && $1 != nobody ]] && user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
   local bus

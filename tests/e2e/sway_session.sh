@@ -1,6 +1,8 @@
 # Sourced by the tests on a real Wayland compositor: sway, headless, as an
 # unprivileged user with a runtime folder and a session bus of their own.
 
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+
 # Ends the test as skipped where the tools, the tests' input client or Qt's
 # Wayland platform are missing.
 require_sway() { # INPUT_CLIENT TOOLS...
@@ -28,18 +30,9 @@ start_sway_session() { # HOME CONFIGURATION
   chmod 700 "$runtime"
   [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$user_home"
   base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$user_home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
-  # A sanitizer build's options reach the program too, with its suppressions
-  # copied where the user may read them.
-  local name value
-  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
-    value=${!name:-}
-    [[ -n $value ]] || continue
-    if [[ $value =~ suppressions=([^:]*) ]]; then
-      install -m 644 "${BASH_REMATCH[1]}" "$work/sanitizer.supp"
-      value=${value/"${BASH_REMATCH[1]}"/$work/sanitizer.supp}
-    fi
-    base_env+=("$name=$value")
-  done
+  # A sanitizer build's options reach the program too.
+  sanitizer_env "$work"
+  base_env+=("${sanitizer_vars[@]}")
 
   printf '%s\n' "$2" >"$work/sway.config"
   (cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \

@@ -4,9 +4,9 @@
 # own), with firefox-esr and chromium started with no switch, so native, and
 # a second chromium under XWayland. Each capture must add the page shown in
 # the browser window used last, right after a navigation too (a link
-# followed, a new tab that a second `firefox-esr URL` opens); the later of
-# two native browsers; a native window used after an XWayland one, and the
-# other way.
+# followed, a new tab that a second `firefox-esr URL` opens, a tab chosen
+# with the keyboard); the later of two native browsers; a native window used
+# after an XWayland one, and the other way.
 # Usage: wayland_capture.sh PATH/TO/Lantrove PATH/TO/wayland_input
 set -euo pipefail
 program=$1
@@ -65,6 +65,7 @@ page b "Page B"
 page c "Page C"
 page d "Page D"
 page e "Page E"
+page f "Page F"
 url() { echo "file://$pages/$1.html"; }
 [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
@@ -205,12 +206,26 @@ capture "$(url e)"
   fail "the program changed the screen reader's accessibility bus"
 a11y set false
 
+# A tab chosen with the keyboard, captured at once: Firefox's files still
+# name the tab shown before.
+focus "Page E — Mozilla Firefox"
+send "key alt+1"
+wait_for_title "Page B — Mozilla Firefox" >/dev/null
+capture "$(url b)"
+# The same in Chromium, on a tab that a second `chromium URL` opened.
+start_browser chromium_second -- chromium "$(url f)"
+wait_for_title "Page F - Chromium" >/dev/null
+focus "Page F - Chromium"
+send "key ctrl+1"
+wait_for_title "Page C - Chromium" >/dev/null
+capture "$(url c)"
+
 # An XWayland browser window beside the native ones.
 start_browser xchromium -- chromium --ozone-platform=x11 "--user-data-dir=$home/x-chromium" "$(url d)"
 read -r _ _ _ _ _ shell _ < <(wait_for_title "Page D - Chromium")
 [[ $shell == xwayland ]] || fail "the second Chromium is not under XWayland ($shell)"
-focus "Page E — Mozilla Firefox"
-capture "$(url e)"
+focus "Page B — Mozilla Firefox"
+capture "$(url b)"
 focus "Page D - Chromium"
 capture "$(url d)"
 focus "Page C - Chromium"
