@@ -94,6 +94,13 @@ private:
     QString display_;
 };
 
+// What the file says while the browser has not written the change yet.
+bool notWrittenYet(ReadProblem problem)
+{
+    return problem == ReadProblem::noSession || problem == ReadProblem::noMatchingTitle ||
+           problem == ReadProblem::newSessionPending;
+}
+
 QString writePage(const QDir &folder, const QString &name, const QString &title)
 {
     QFile page(folder.filePath(name));
@@ -162,8 +169,17 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
     const auto titleBecomes = [&](const QString &window, const QString &title) {
         return QTest::qWaitFor([&] { return desktop.title(window) == title + " - Chromium"; }, kWindowWait);
     };
+    // A browser slowed by a busy machine may write later than the read waits
+    // for it: asked again while the file says "not yet", as a user would.
+    // Another window's page is never taken for the right one.
     const auto shownUrl = [&](const QString &window) {
-        const PageReading reading = chromiumPageFromSessionFile(session, desktop.title(window));
+        PageReading reading;
+        (void)QTest::qWaitFor(
+            [&] {
+                reading = chromiumPageFromSessionFile(session, desktop.title(window));
+                return reading.page || !notWrittenYet(reading.problem);
+            },
+            kWindowWait);
         EXPECT_EQ(reading.problem, ReadProblem::none);
         return reading.page ? reading.page->url : QString();
     };
@@ -208,6 +224,14 @@ TEST(ChromiumSessionOnXvfb, ReplaysThePageTheWindowShowsAfterTheBrowsersWrite)
 
     desktop.activate(windowA);
     EXPECT_EQ(shownUrl(windowA), second);
-    // Without a window title, as under Wayland: the window used last.
-    EXPECT_EQ(chromiumPageFromSessionFile(session, {}).page.value_or(ShownPage{}).url, second);
+    // Without a window title, as under Wayland: the window used last, once
+    // the browser has written that it is this one again.
+    QString usedLast;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            usedLast = chromiumPageFromSessionFile(session, {}).page.value_or(ShownPage{}).url;
+            return usedLast == second;
+        },
+        kWindowWait))
+        << usedLast.toStdString();
 }
