@@ -144,6 +144,19 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
     EXPECT_EQ(newestBrowserProcess(BrowserFamily::chromium, {}, proc.path(), sessionOfEnvironment(kOurs))->pid, 10);
     EXPECT_FALSE(newestBrowserProcess(BrowserFamily::firefox, {12}, proc.path(), sessionOfEnvironment(kOurs)));
 
+    // The process that a compositor names for a window is taken as it is
+    // only when it is a main process of that family on the user's desktop.
+    const std::pair<int, BrowserFamily> named[] = {
+        {10, BrowserFamily::chromium}, {11, BrowserFamily::chromium}, {12, BrowserFamily::chromium},
+        {14, BrowserFamily::firefox},  {15, BrowserFamily::chromium}, {16, BrowserFamily::chromium},
+        {99, BrowserFamily::chromium}, {0, BrowserFamily::chromium},
+    };
+    for (const auto &[pid, family] : named) {
+        const std::optional<BrowserWindow> process = browserProcessOf(pid, family, proc.path(), sessionOfEnvironment(kOurs));
+        EXPECT_EQ(process ? process->pid : -1, pid == 10 ? 10 : -1) << pid;
+    }
+    EXPECT_EQ(browserProcessOf(12, BrowserFamily::firefox, proc.path(), sessionOfEnvironment(kOurs))->pid, 12);
+
     QTemporaryDir empty;
     EXPECT_FALSE(newestBrowserProcess(empty.path()).has_value());
 }

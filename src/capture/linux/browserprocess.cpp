@@ -48,6 +48,22 @@ bool onDesktop(qint64 pid, const DesktopSession &own, const QString &procRoot)
 
 namespace {
 
+// The family of the process when it is the main process of one of the
+// user's browsers, showing its windows on the desktop own.
+std::optional<BrowserFamily> ownBrowserFamily(qint64 pid, const QString &procRoot, const DesktopSession &own)
+{
+    const QString process = QStringLiteral("%1/%2/").arg(procRoot).arg(pid);
+    // Only the user's own browsers: another user's files are not ours to read.
+    if (pid <= 0 || QFileInfo(process).ownerId() != ::getuid())
+        return std::nullopt;
+    const QString program = QFileInfo(processLink(process + QStringLiteral("exe"))).fileName();
+    const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
+    if (!family || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
+        !onDesktop(pid, own, procRoot))
+        return std::nullopt;
+    return family;
+}
+
 std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, const std::vector<qint64> &leftOut,
                                       const QString &procRoot, const DesktopSession &own)
 {
@@ -57,18 +73,12 @@ std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, c
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid <= 0 || std::find(leftOut.begin(), leftOut.end(), pid) != leftOut.end())
+        if (!ok || std::find(leftOut.begin(), leftOut.end(), pid) != leftOut.end())
             continue;
-        const QString process = proc.filePath(entry) + u'/';
-        // Only the user's own browsers: another user's files are not ours to read.
-        if (QFileInfo(process).ownerId() != ::getuid())
+        const std::optional<BrowserFamily> family = ownBrowserFamily(pid, procRoot, own);
+        if (!family || (onlyFamily && family != onlyFamily))
             continue;
-        const QString program = QFileInfo(processLink(process + QStringLiteral("exe"))).fileName();
-        const std::optional<BrowserFamily> family = browserFamilyOfProgram(program);
-        if (!family || (onlyFamily && family != onlyFamily) || !isMainProcess(readProcessFile(process + QStringLiteral("cmdline"))) ||
-            !onDesktop(pid, own, procRoot))
-            continue;
-        const qint64 start = processStartTicks(readProcessFile(process + QStringLiteral("stat")));
+        const qint64 start = processStartTicks(readProcessFile(proc.filePath(entry) + QStringLiteral("/stat")));
         if (start > newestStart) {
             newestStart = start;
             newest = BrowserWindow{0, pid, *family, {}};
@@ -78,6 +88,14 @@ std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, c
 }
 
 } // namespace
+
+std::optional<BrowserWindow> browserProcessOf(qint64 pid, BrowserFamily family, const QString &procRoot,
+                                              const DesktopSession &own)
+{
+    if (ownBrowserFamily(pid, procRoot, own) != family)
+        return std::nullopt;
+    return BrowserWindow{0, pid, family, {}};
+}
 
 std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)
 {

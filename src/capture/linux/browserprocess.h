@@ -22,6 +22,13 @@ std::optional<BrowserWindow> newestBrowserProcess(BrowserFamily family, const st
                                                   const QString &procRoot = QStringLiteral("/proc"),
                                                   const DesktopSession &own = ownSession());
 
+// The process that a compositor names for a window of this family, when it
+// is the main process of one of the user's browsers of that family, on the
+// desktop own.
+std::optional<BrowserWindow> browserProcessOf(qint64 pid, BrowserFamily family,
+                                              const QString &procRoot = QStringLiteral("/proc"),
+                                              const DesktopSession &own = ownSession());
+
 // Whether the process shows its windows on the desktop own: another login,
 // another display or no display at all are not the user's desktop. A process
 // whose environment cannot be read is not taken either.

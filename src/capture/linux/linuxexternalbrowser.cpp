@@ -83,39 +83,51 @@ PageReading shownPage(const BrowserWindow &window)
 
 } // namespace
 
-std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::findBrowser(Raise raise)
+std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
+    const std::vector<CompositorWindow> &windows, Raise raise, const std::function<void(quint32)> &activate)
 {
-    if (compositor_.available()) {
-        // The compositor lists native and XWayland windows alike, with the
-        // order the user activated them in.
-        if (raise == Raise::yes)
-            compositor_.update();
-        const std::vector<BrowserWindow> x11Windows = browserWindows();
-        const WindowUsedLast used = browserWindowUsedLast(compositor_.windows(), x11Windows);
-        switch (used.outcome) {
-        case WindowUsedLast::Outcome::noBrowser:
-            return std::nullopt;
-        case WindowUsedLast::Outcome::unknown:
-            return Found{std::nullopt, ReadProblem::windowUsedLastUnknown};
-        case WindowUsedLast::Outcome::oneFamily:
-        case WindowUsedLast::Outcome::found:
-            break;
-        }
-        if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found)
-            compositor_.activate(used.window.key);
-        if (used.x11Window)
-            return Found{used.x11Window};
-        // A native window: its process is its family's newest that shows no
-        // X window.
+    const std::vector<BrowserWindow> x11Windows = browserWindows();
+    const WindowUsedLast used = browserWindowUsedLast(windows, x11Windows);
+    switch (used.outcome) {
+    case WindowUsedLast::Outcome::noBrowser:
+        return std::nullopt;
+    case WindowUsedLast::Outcome::unknown:
+        return Found{std::nullopt, ReadProblem::windowUsedLastUnknown};
+    case WindowUsedLast::Outcome::oneFamily:
+    case WindowUsedLast::Outcome::found:
+        break;
+    }
+    if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found)
+        activate(used.window.key);
+    if (used.x11Window)
+        return Found{used.x11Window};
+    // A native window: the process the compositor names, when it is one of
+    // the user's browsers; else its family's newest that shows no X window.
+    std::optional<BrowserWindow> native = browserProcessOf(used.window.pid, used.family);
+    if (!native) {
         std::vector<qint64> x11Processes;
         for (const BrowserWindow &window : x11Windows)
             x11Processes.push_back(window.pid);
-        std::optional<BrowserWindow> native = newestBrowserProcess(used.family, x11Processes);
-        if (!native)
-            return Found{std::nullopt, ReadProblem::unreadable};
-        native->title = used.window.title;
-        return Found{native};
+        native = newestBrowserProcess(used.family, x11Processes);
     }
+    if (!native)
+        return Found{std::nullopt, ReadProblem::unreadable};
+    native->title = used.window.title;
+    return Found{native};
+}
+
+std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::findBrowser(Raise raise)
+{
+    // A compositor that lists native and XWayland windows alike, with the
+    // order the user used them in: the wlroots ones to any client, KWin to
+    // its scripts.
+    if (compositor_.available()) {
+        if (raise == Raise::yes)
+            compositor_.update();
+        return foundAmong(compositor_.windows(), raise, [this](quint32 key) { compositor_.activate(key); });
+    }
+    if (const std::optional<std::vector<CompositorWindow>> windows = kwin_.windows())
+        return foundAmong(*windows, raise, [this](quint32 key) { kwin_.activate(key); });
     if (std::optional<BrowserWindow> window = findBrowserWindow(raise))
         return Found{window};
     // A Wayland desktop shows no one the windows of its own clients.

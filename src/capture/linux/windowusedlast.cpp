@@ -27,6 +27,8 @@ namespace {
 std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, BrowserFamily family,
                                          const std::vector<BrowserWindow> &x11Windows)
 {
+    if (window.x11Id != 0)
+        return BrowserWindow{window.x11Id, window.pid, family, window.title};
     for (const BrowserWindow &x11Window : x11Windows) {
         if (x11Window.family == family && x11Window.title == window.title)
             return x11Window;

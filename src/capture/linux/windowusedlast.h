@@ -19,6 +19,10 @@ struct CompositorWindow {
     // The order of its last activation since the list was first read: the
     // higher the later; 0 when it was not activated since.
     quint64 activatedOrder = 0;
+    // What KWin tells and a task bar's list does not: the window's process
+    // and, under XWayland, its X window id. 0 when not known.
+    qint64 pid = 0;
+    quint32 x11Id = 0;
 
     friend bool operator==(const CompositorWindow &, const CompositorWindow &) = default;
 };
@@ -46,8 +50,9 @@ struct WindowUsedLast {
 };
 
 // Among the compositor's windows, the browser window activated last, or the
-// only browser window; told from the browsers' X windows (topmost first) by
-// its family and title when it runs under XWayland. Without one activated
+// only browser window; under XWayland, the X window the compositor names, or
+// else the one of the browsers' X windows (topmost first) with its family
+// and title. Without one activated
 // since, native windows of one family are left to that browser's files.
 WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &windows,
                                      const std::vector<BrowserWindow> &x11Windows);

@@ -1,0 +1,47 @@
+#include "capture/linux/kwinwindows.h"
+
+#include "capture/linux/kwinscript.h"
+
+#include <QtGlobal>
+
+namespace lantrove {
+
+namespace {
+
+// A script's run takes some 20 ms; a KWin that hangs holds the click no
+// longer than this.
+constexpr std::chrono::milliseconds kScriptBound{1500};
+
+} // namespace
+
+std::optional<std::vector<CompositorWindow>> KWinWindows::windows()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    const std::optional<QString> reply = runKWinScript(kwinListingScript(), kScriptBound);
+    if (!reply)
+        return std::nullopt;
+    std::vector<KWinWindow> listed = kwinWindowsOfReply(reply->toUtf8());
+    std::vector<CompositorWindow> windows;
+    for (const KWinWindow &window : listed)
+        windows.push_back(window.shown);
+    const std::lock_guard lock(mutex_);
+    listed_ = std::move(listed);
+    return windows;
+}
+
+void KWinWindows::activate(quint32 key)
+{
+    QString internalId;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const KWinWindow &window : listed_) {
+            if (window.shown.key == key)
+                internalId = window.internalId;
+        }
+    }
+    if (!internalId.isEmpty())
+        runKWinScript(kwinActivationScript(internalId), kScriptBound);
+}
+
+} // namespace lantrove

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "capture/linux/kwinwindowlist.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace lantrove {
+
+// The windows of KWin, KDE's compositor, which lists them to its scripts
+// only: each reading loads a script in KWin and unloads it at once. On
+// Wayland only; X11 shows its windows to everyone.
+class KWinWindows {
+public:
+    // The windows KWin shows now, native and XWayland ones, their order of
+    // use its stacking order; none off Wayland or when KWin does not
+    // answer. From any thread.
+    std::optional<std::vector<CompositorWindow>> windows();
+    // Asks KWin to activate the window of the last reading with this key.
+    void activate(quint32 key);
+
+private:
+    std::mutex mutex_;
+    std::vector<KWinWindow> listed_;
+};
+
+} // namespace lantrove
