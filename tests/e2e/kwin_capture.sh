@@ -4,15 +4,17 @@
 # windows to its scripts only: firefox-esr and chromium started with no
 # switch, so native, and a chromium under XWayland. Each capture must add the
 # page of the browser window used last, both ways, and bring that window to
-# the front; nothing of the program's is left loaded in KWin. KWin offers the
-# tests no pointer: the user's clicks on windows are activations through
-# KWin's scripting, the program's button is pressed on the accessibility bus.
-# Usage: kwin_capture.sh PATH/TO/Lantrove
+# the front; nothing of the program's is left loaded in KWin. The user's
+# clicks on the browsers are activations through KWin's scripting; the
+# program's button is clicked through KWin's fake input.
+# Usage: kwin_capture.sh PATH/TO/Lantrove PATH/TO/wayland_input
 set -euo pipefail
 program=$1
+input=${2:-}
 here=$(dirname "$0")
 source "$here/kwin_session.sh"
 require_kwin firefox-esr chromium
+[[ -x $input ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
 
 work=$(mktemp -d)
 pids=()
@@ -41,7 +43,7 @@ fail() {
 home=$work/home
 pages=$work/pages
 start_kwin_session "$home"
-mkdir -p "$pages" "$work/app" "$work/atspi"
+mkdir -p "$pages" "$work/app"
 cp "$program" "$work/app/Lantrove"
 : >"$work/app/favoris.fvx"
 : >"$work/app/Urlcapture.txt"
@@ -53,7 +55,7 @@ page a "Page A"
 page c "Page C"
 page d "Page D"
 url() { echo "file://$pages/$1.html"; }
-[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app" "$work/atspi"
+[[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
 window_line() { kwin_windows | awk -F'|' -v caption="$1" '$5 == caption' | head -1; }
 wait_for_window() { # CAPTION: its line
@@ -80,35 +82,68 @@ start_browser chromium chromium "$(url c)"
 [[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f3) == native ]] ||
   fail "Chromium runs under XWayland, not natively"
 
-# Qt's accessibility on, as under a screen reader.
-(cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-  "$work/app/Lantrove") >"$work/app.log" 2>&1 &
-app=$!
-pids+=("$app")
+cp "$input" "$work/wayland_input"
+coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_input" 1600 900 2>"$work/input.log"; }
+pids+=("$INPUT_PID")
+send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
+
 program_title="Lantrove Plus v1.0"
-wait_for_window "$program_title" >/dev/null
-atspi() { "${as_user[@]}" "${user_env[@]}" python3 "$here/atspi_client.py" "$work/atspi" Lantrove "$@"; }
+start_program() {
+  (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland "$work/app/Lantrove") \
+    >>"$work/app.log" 2>&1 &
+  app=$!
+  apps+=("$app")
+  pids+=("$app")
+  wait_for_window "$program_title" >/dev/null
+}
+apps=()
+start_program
+
+# "X Y" of the program's window inside its frame.
+program_origin() {
+  kwin_script "for (const w of workspace.clientList()) if (w.caption === \"$program_title\")
+    out(Math.round(w.frameGeometry.x + (w.clientPos ? w.clientPos.x : 0)) + \" \" +
+        Math.round(w.frameGeometry.y + (w.clientPos ? w.clientPos.y : 0)));" | head -1
+}
+wait_until() { # SECONDS WHAT COMMAND...: fails after SECONDS
+  local until_ms=$(($(date +%s%3N) + $1 * 1000))
+  until "${@:3}"; do
+    (($(date +%s%3N) < until_ms)) || fail "$2"
+    sleep 0.2
+  done
+}
+is_active() { [[ $(window_line "$1" | cut -d'|' -f4) == active ]]; }
+program_ended() { ! kill -0 "$app" 2>/dev/null; }
+message_shown() { [[ -n $(window_line Lantrove) ]]; }
 
 expected=()
 # The user brings this browser window forward, then clicks "Capture URL
-# Navigateur" in the program: its page is added, the window in front.
+# Navigateur" in the program: the window comes to the front. The program is
+# closed then, which waits for the capture: the list it saves must end with
+# the page, and no message may show. It is started again for the next one.
 capture() { # BROWSER_CAPTION EXPECTED_ADDRESS
-  local before until_ms
+  local x y n=$((${#expected[@]} + 1))
   kwin_activate "$1"
   kwin_activate "$program_title"
-  [[ $(window_line "$program_title" | cut -d'|' -f4) == active ]] || fail "the program could not be activated"
-  before=$(atspi items | grep -cxF "$2" || true)
-  # Not yet reached there: the window's tree shows no such button.
-  atspi press "Capture URL Navigateur" ||
-    { atspi dump | head -20; echo "SKIP: the program's button is not found on the accessibility bus"; exit 77; }
+  is_active "$program_title" || fail "the program could not be activated"
+  read -r x y < <(program_origin) || fail "KWin does not tell where the program's window is"
+  send "click $((x + 224)) $((y + 68))"
   expected+=("$2")
-  until_ms=$(($(date +%s%3N) + 30000))
-  while (($(atspi items | grep -cxF "$2" || true) == before)); do
-    [[ -n $(window_line Lantrove) ]] && fail "capture ${#expected[@]} (expected $2) showed a message instead"
-    (($(date +%s%3N) < until_ms)) || fail "capture ${#expected[@]} (expected $2) added nothing"
+  wait_until 30 "capture $n: '$1' was not brought to the front" is_active "$1"
+  kwin_script "for (const w of workspace.clientList()) if (w.caption === \"$program_title\") w.closeWindow();" \
+    >/dev/null
+  local until_ms=$(($(date +%s%3N) + 30000))
+  until program_ended; do
+    message_shown && fail "capture $n (expected $2) showed a message instead"
+    (($(date +%s%3N) < until_ms)) || fail "capture $n: the program did not close"
     sleep 0.2
   done
-  [[ $(window_line "$1" | cut -d'|' -f4) == active ]] || fail "capture ${#expected[@]}: '$1' was not brought to the front"
+  printf '%s\r\n' "${expected[@]}" >"$work/expected"
+  if ! cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
+    diff <(tr -d '\r' <"$work/expected") <(tr -d '\r' <"$work/app/Urlcapture.txt") || true
+    fail "capture $n added another address (above: expected, then the list)"
+  fi
+  start_program
 }
 
 # The browser used last among two, both ways.
@@ -128,18 +163,10 @@ else
 fi
 
 # Each capture's scripts were unloaded.
-for run in $(seq 1 40); do
-  [[ $(kwin_call /Scripting org.kde.kwin.Scripting.isScriptLoaded "lantrove-$app-$run") == "(false,)" ]] ||
-    fail "the program's script lantrove-$app-$run is still loaded in KWin"
+for pid in "${apps[@]}"; do
+  for run in $(seq 1 10); do
+    [[ $(kwin_call /Scripting org.kde.kwin.Scripting.isScriptLoaded "lantrove-$pid-$run") == "(false,)" ]] ||
+      fail "the program's script lantrove-$pid-$run is still loaded in KWin"
+  done
 done
-
-# The program saves its list as it closes.
-kwin_script "for (const w of workspace.clientList()) if (w.caption === \"$program_title\") w.closeWindow();" >/dev/null
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not close"
-printf '%s\r\n' "${expected[@]}" >"$work/expected"
-if ! cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
-  diff <(tr -d '\r' <"$work/expected") <(tr -d '\r' <"$work/app/Urlcapture.txt") || true
-  fail "the captures added other addresses (above: expected, then added)"
-fi
 echo "${#expected[@]} captures right"

@@ -2,6 +2,8 @@
 # virtual backend), as an unprivileged user with a runtime folder and a
 # session bus of their own, its XWayland started with it.
 
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+
 # Ends the test as skipped where KWin, the tools or Qt's Wayland platform
 # are missing.
 require_kwin() { # TOOLS...
@@ -29,16 +31,9 @@ start_kwin_session() { # HOME
   # XWayland's sockets live there; a machine with no X server yet has none.
   [[ -d /tmp/.X11-unix ]] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || true
   local base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$user_home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
-  local name value
-  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
-    value=${!name:-}
-    [[ -n $value ]] || continue
-    if [[ $value =~ suppressions=([^:]*) ]]; then
-      install -m 644 "${BASH_REMATCH[1]}" "$work/sanitizer.supp"
-      value=${value/"${BASH_REMATCH[1]}"/$work/sanitizer.supp}
-    fi
-    base_env+=("$name=$value")
-  done
+  # A sanitizer build's options reach the program too.
+  sanitizer_env "$work"
+  base_env+=("${sanitizer_vars[@]}")
   local bus address
   bus=$("${as_user[@]}" "${base_env[@]}" dbus-launch --sh-syntax)
   pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
@@ -49,11 +44,16 @@ start_kwin_session() { # HOME
   cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
   chmod 755 "$work/kwin_wayland"
   kwin_log=$work/kwin.log
-  # What KWin starts tells the display of its XWayland.
+  # One program, as KWin starts each of its arguments as one.
+  printf '#!/bin/sh\necho "$DISPLAY" > %s/x_display\n' "$runtime" >"$work/tell_display"
+  chmod 755 "$work/tell_display"
+  # What KWin starts tells the display of its XWayland. Its fake input,
+  # which gives the tests' input client its pointer, is otherwise only for
+  # the programs of the desktop itself.
   (cd / && exec "${as_user[@]}" "${base_env[@]}" "DBUS_SESSION_BUS_ADDRESS=$address" \
-    KWIN_COMPOSE=Q "$work/kwin_wayland" --virtual --xwayland --socket wayland-kwin --width 1600 --height 900 \
-    --no-lockscreen --no-global-shortcuts --no-kactivities -- \
-    sh -c "echo \$DISPLAY > $runtime/x_display") >"$kwin_log" 2>&1 &
+    KWIN_COMPOSE=Q KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --virtual --xwayland \
+    --socket wayland-kwin --width 1600 --height 900 \
+    --no-lockscreen --no-global-shortcuts --no-kactivities "$work/tell_display") >"$kwin_log" 2>&1 &
   pids+=($!)
   user_env=("${base_env[@]}" WAYLAND_DISPLAY=wayland-kwin "DBUS_SESSION_BUS_ADDRESS=$address"
     XDG_SESSION_TYPE=wayland)
