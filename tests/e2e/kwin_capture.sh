@@ -75,10 +75,12 @@ start_browser() { # NAME PROGRAM ARGUMENTS...
   pids+=($!)
 }
 
+# One after the other: Firefox started at the same moment as Chromium may
+# crash here at its start.
 start_browser firefox firefox-esr "$(url a)"
-start_browser chromium chromium "$(url c)"
 [[ $(wait_for_window "Page A — Mozilla Firefox" | cut -d'|' -f3) == native ]] ||
   fail "Firefox runs under XWayland, not natively"
+start_browser chromium chromium "$(url c)"
 [[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f3) == native ]] ||
   fail "Chromium runs under XWayland, not natively"
 

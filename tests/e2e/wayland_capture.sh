@@ -139,10 +139,12 @@ coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_inpu
 pids+=("$INPUT_PID")
 send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
 
+# One after the other: Firefox started at the same moment as Chromium may
+# crash here at its start.
 start_browser firefox -- firefox-esr "$(url a)"
-start_browser chromium -- chromium "$(url c)"
 read -r _ _ _ _ _ shell _ < <(wait_for_title "Page A — Mozilla Firefox")
 [[ $shell == xdg_shell ]] || fail "Firefox runs under XWayland ($shell), not natively ($(windows | tr "\n" ";"))"
+start_browser chromium -- chromium "$(url c)"
 read -r _ _ _ _ _ shell _ < <(wait_for_title "Page C - Chromium")
 [[ $shell == xdg_shell ]] || fail "Chromium runs under XWayland ($shell), not natively ($(windows | tr "\n" ";"))"
 

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -90,7 +91,12 @@ QString quoted(const QString &text)
 // thread asked.
 std::optional<QString> runHere(const QString &body, QDeadlineTimer deadline)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const quint32 run = ++runsStarted;
+    // A connection of its own: the shared one delivers nothing until the
+    // window's event loop runs, and the first capture comes before it.
+    const QString connectionName = QStringLiteral("lantrove-kwin-script-%1").arg(run);
+    const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
     if (!bus.isConnected())
         return std::nullopt;
     const QDBusMessage owner = call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -100,7 +106,6 @@ std::optional<QString> runHere(const QString &body, QDeadlineTimer deadline)
         return std::nullopt;
     const QString kwin = owner.arguments().first().toString();
 
-    const quint32 run = ++runsStarted;
     const QString objectPath = QStringLiteral("/org/lantrove/KWinScript%1").arg(run);
     const QString pluginName = QStringLiteral("lantrove-%1-%2").arg(::getpid()).arg(run);
     QTemporaryDir folder; // 0700: no one else reads or swaps the script

@@ -38,6 +38,13 @@ reply("done");
 )").arg(id);
 }
 
+QString kwinActiveWindowScript()
+{
+    return QStringLiteral(R"(
+reply(workspace.activeClient ? String(workspace.activeClient.internalId) : "");
+)");
+}
+
 std::vector<KWinWindow> kwinWindowsOfReply(const QByteArray &json)
 {
     std::vector<KWinWindow> windows;

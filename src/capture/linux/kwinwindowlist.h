@@ -23,6 +23,8 @@ QString kwinListingScript();
 
 // The body of the script that activates the window with this id.
 QString kwinActivationScript(const QString &internalId);
+// The body of the script that replies the id of the active window.
+QString kwinActiveWindowScript();
 
 // The windows in the listing script's reply, keyed 1, 2, ... in its order;
 // their activation order is KWin's stacking order, so the topmost (the one

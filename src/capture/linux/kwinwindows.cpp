@@ -2,6 +2,7 @@
 
 #include "capture/linux/kwinscript.h"
 
+#include <QThread>
 #include <QtGlobal>
 
 namespace lantrove {
@@ -11,6 +12,8 @@ namespace {
 // A script's run takes some 20 ms; a KWin that hangs holds the click no
 // longer than this.
 constexpr std::chrono::milliseconds kScriptBound{1500};
+constexpr int kActivationAttempts = 3;
+constexpr std::chrono::milliseconds kActivationSettle{100};
 
 } // namespace
 
@@ -40,8 +43,17 @@ void KWinWindows::activate(quint32 key)
                 internalId = window.internalId;
         }
     }
-    if (!internalId.isEmpty())
+    if (internalId.isEmpty())
+        return;
+    // KWin may give the activation back to the window clicked a moment
+    // before (the program's own, whose button started the capture): asked
+    // again while another window is active.
+    for (int attempt = 0; attempt < kActivationAttempts; ++attempt) {
         runKWinScript(kwinActivationScript(internalId), kScriptBound);
+        QThread::msleep(kActivationSettle.count());
+        if (runKWinScript(kwinActiveWindowScript(), kScriptBound) == internalId)
+            return;
+    }
 }
 
 } // namespace lantrove
