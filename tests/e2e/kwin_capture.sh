@@ -16,21 +16,6 @@ source "$here/kwin_session.sh"
 require_kwin firefox-esr chromium
 [[ -x $input ]] || { echo "SKIP: no input client for Wayland was built"; exit 77; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    pkill -P "$pid" 2>/dev/null || true
-    kill "$pid" 2>/dev/null || true
-  done
-  for _ in $(seq 50); do
-    pgrep -u 65534 -f "$work" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- windows, bottom to top"

@@ -2,7 +2,7 @@
 # virtual backend), as an unprivileged user with a runtime folder and a
 # session bus of their own, its XWayland started with it.
 
-source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_user.sh"
 
 # Ends the test as skipped where KWin, the tools or Qt's Wayland platform
 # are missing.
@@ -15,25 +15,13 @@ require_kwin() { # TOOLS...
     { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
 }
 
-# Starts it for a user with this home folder. Needs `work` (the test's
-# folder) and `pids` (what the test stops at its end); sets as_user, runtime,
+# Starts it for a user with this home folder; sets as_user, runtime,
 # kwin_log, x_display (empty without XWayland) and user_env (Wayland, X and
 # the session bus). Ends the test as skipped where KWin does not start.
 start_kwin_session() { # HOME
-  local user_home=$1
-  chmod 755 "$work"
-  as_user=()
-  [[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  runtime=$work/runtime
-  mkdir -p "$runtime" "$user_home"
-  chmod 700 "$runtime"
-  [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$user_home"
+  wayland_user "$1"
   # XWayland's sockets live there; a machine with no X server yet has none.
   [[ -d /tmp/.X11-unix ]] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || true
-  local base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$user_home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
-  # A sanitizer build's options reach the program too.
-  sanitizer_env "$work"
-  base_env+=("${sanitizer_vars[@]}")
   local bus address
   bus=$("${as_user[@]}" "${base_env[@]}" dbus-launch --sh-syntax)
   pids+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")

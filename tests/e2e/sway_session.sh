@@ -1,7 +1,7 @@
 # Sourced by the tests on a real Wayland compositor: sway, headless, as an
 # unprivileged user with a runtime folder and a session bus of their own.
 
-source "$(dirname "${BASH_SOURCE[0]}")/sanitizer_env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_user.sh"
 
 # Ends the test as skipped where the tools, the tests' input client or Qt's
 # Wayland platform are missing.
@@ -15,25 +15,11 @@ require_sway() { # INPUT_CLIENT TOOLS...
     { echo "SKIP: Qt's Wayland platform is not installed"; exit 77; }
 }
 
-# Starts it with this configuration, for a user with this home folder. Needs
-# `work` (the test's folder) and `pids` (what the test stops at its end);
-# sets as_user, runtime, base_env, socket, ipc and user_env (Wayland and the
+# Starts it with this configuration, for a user with this home folder; sets
+# as_user, runtime, base_env, socket, ipc and user_env (Wayland and the
 # session bus). Ends the test as skipped where sway does not start.
 start_sway_session() { # HOME CONFIGURATION
-  local user_home=$1
-  # sway refuses to run as root: as root, everything runs as "nobody".
-  chmod 755 "$work"
-  as_user=()
-  [[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  runtime=$work/runtime
-  mkdir -p "$runtime" "$user_home"
-  chmod 700 "$runtime"
-  [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$runtime" "$user_home"
-  base_env=(env -i "PATH=/usr/bin:/bin" "HOME=$user_home" "XDG_RUNTIME_DIR=$runtime" LANG=C.UTF-8)
-  # A sanitizer build's options reach the program too.
-  sanitizer_env "$work"
-  base_env+=("${sanitizer_vars[@]}")
-
+  wayland_user "$1"
   printf '%s\n' "$2" >"$work/sway.config"
   (cd / && exec "${as_user[@]}" "${base_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 sway -c "$work/sway.config") >"$work/sway.log" 2>&1 &

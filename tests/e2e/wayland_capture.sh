@@ -14,23 +14,6 @@ input=${2:-}
 source "$(dirname "$0")/sway_session.sh"
 require_sway "$input" firefox-esr chromium
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  # The browsers are the children of the shells that started them; their
-  # helpers end with them, and let their files go.
-  for pid in "${pids[@]}"; do
-    pkill -P "$pid" 2>/dev/null || true
-    kill "$pid" 2>/dev/null || true
-  done
-  for _ in $(seq 50); do
-    pgrep -u 65534 -f "$work" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   if "${as_user[@]}" "${user_env[@]}" grim "$work/failed.png" 2>/dev/null; then

@@ -12,14 +12,6 @@ input=${2:-}
 source "$(dirname "$0")/sway_session.sh"
 require_sway "$input" grim
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   grim_shot "$work/home/failed.png" && cp "$work/home/failed.png" "${TMPDIR:-/tmp}/wayland_window_failed.png" &&
