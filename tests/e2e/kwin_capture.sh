@@ -60,10 +60,30 @@ start_browser() { # NAME PROGRAM ARGUMENTS...
   pids+=($!)
 }
 
-# One after the other: Firefox started at the same moment as Chromium may
-# crash here at its start.
-start_browser firefox firefox-esr "$(url a)"
-[[ $(wait_for_window "Page A — Mozilla Firefox" | cut -d'|' -f3) == native ]] ||
+# Firefox crashes now and then at its start on this headless desktop,
+# before the program runs: its crash reporter is closed and it is started
+# again.
+start_firefox() { # URL CAPTION: its window's line
+  local attempt line until_ms
+  for attempt in 1 2 3; do
+    start_browser firefox firefox-esr "$1"
+    until_ms=$(($(date +%s%3N) + 60000))
+    while (($(date +%s%3N) < until_ms)); do
+      line=$(window_line "$2")
+      [[ -n $line ]] && { echo "$line"; return; }
+      line=$(window_line "Firefox Crash Reporter")
+      if [[ -n $line ]]; then
+        kill "$(cut -d'|' -f2 <<<"$line")" 2>/dev/null || true
+        echo "Firefox crashed at its start (attempt $attempt)" >&2
+        continue 2
+      fi
+      sleep 0.2
+    done
+    fail "no window titled '$2'"
+  done
+  fail "Firefox crashed at each start"
+}
+[[ $(start_firefox "$(url a)" "Page A — Mozilla Firefox" | cut -d'|' -f3) == native ]] ||
   fail "Firefox runs under XWayland, not natively"
 start_browser chromium chromium "$(url c)"
 [[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f3) == native ]] ||

@@ -122,10 +122,31 @@ coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_inpu
 pids+=("$INPUT_PID")
 send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
 
-# One after the other: Firefox started at the same moment as Chromium may
-# crash here at its start.
-start_browser firefox -- firefox-esr "$(url a)"
-read -r _ _ _ _ _ shell _ < <(wait_for_title "Page A — Mozilla Firefox")
+# Firefox crashes now and then at its start on this headless desktop,
+# before the program runs: its crash reporter is closed and it is started
+# again.
+start_firefox() { # URL TITLE: its window's line
+  local attempt line until_ms pid
+  for attempt in 1 2 3; do
+    start_browser firefox -- firefox-esr "$1"
+    until_ms=$(($(date +%s%3N) + 60000))
+    while (($(date +%s%3N) < until_ms)); do
+      line=$(window_titled "$2")
+      [[ -n $line ]] && { echo "$line"; return; }
+      line=$(window_titled "Firefox Crash Reporter")
+      if [[ -n $line ]]; then
+        read -r _ _ _ _ _ _ pid _ <<<"$line"
+        kill "$pid" 2>/dev/null || true
+        echo "Firefox crashed at its start (attempt $attempt)" >&2
+        continue 2
+      fi
+      sleep 0.1
+    done
+    fail "no window titled '$2' ($(windows | tr '\n' ';'))"
+  done
+  fail "Firefox crashed at each start"
+}
+read -r _ _ _ _ _ shell _ < <(start_firefox "$(url a)" "Page A — Mozilla Firefox")
 [[ $shell == xdg_shell ]] || fail "Firefox runs under XWayland ($shell), not natively ($(windows | tr "\n" ";"))"
 start_browser chromium -- chromium "$(url c)"
 read -r _ _ _ _ _ shell _ < <(wait_for_title "Page C - Chromium")

@@ -5,12 +5,14 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace lantrove {
 
 namespace {
 
-// A script's run takes some 20 ms; a KWin that hangs holds the click no
-// longer than this.
+// A script's run takes a few milliseconds; a KWin that hangs holds the
+// click no longer than this.
 constexpr std::chrono::milliseconds kScriptBound{1500};
 constexpr int kActivationAttempts = 3;
 constexpr std::chrono::milliseconds kActivationSettle{100};
@@ -42,17 +44,26 @@ void KWinWindows::activate(quint32 key)
             if (window.shown.key == key)
                 internalId = window.internalId;
         }
+        activated_ = internalId;
+    }
+    if (!internalId.isEmpty())
+        runKWinScript(kwinActivationScript(internalId), kScriptBound);
+}
+
+void KWinWindows::confirmActivation()
+{
+    QString internalId;
+    {
+        const std::lock_guard lock(mutex_);
+        internalId = std::exchange(activated_, QString());
     }
     if (internalId.isEmpty())
         return;
-    // KWin may give the activation back to the window clicked a moment
-    // before (the program's own, whose button started the capture): asked
-    // again while another window is active.
     for (int attempt = 0; attempt < kActivationAttempts; ++attempt) {
-        runKWinScript(kwinActivationScript(internalId), kScriptBound);
         QThread::msleep(kActivationSettle.count());
         if (runKWinScript(kwinActiveWindowScript(), kScriptBound) == internalId)
             return;
+        runKWinScript(kwinActivationScript(internalId), kScriptBound);
     }
 }
 

@@ -19,10 +19,16 @@ public:
     std::optional<std::vector<CompositorWindow>> windows();
     // Asks KWin to activate the window of the last reading with this key.
     void activate(quint32 key);
+    // KWin may give the activation back to the window clicked a moment
+    // before (the program's own, whose button started the capture): looks
+    // again a moment later, and asks again while another window is active.
+    // Waits: from a thread other than the window's.
+    void confirmActivation();
 
 private:
     std::mutex mutex_;
     std::vector<KWinWindow> listed_;
+    QString activated_; // KWin's id of the window asked for, until confirmed
 };
 
 } // namespace lantrove

@@ -149,7 +149,9 @@ QString LinuxExternalBrowser::windowInformation()
     problem_ = ReadProblem::none;
     // A capture raises the window, then reads it: the search is not made twice.
     std::optional<Found> found = std::exchange(raised_, std::nullopt);
-    if (!found)
+    if (found)
+        kwin_.confirmActivation();
+    else
         found = findBrowser(Raise::no);
     if (!found)
         return {};
