@@ -65,15 +65,25 @@ TEST(KWinWindows, TheBrowserUnderTheProgramIsTakenWithTheProcessKWinNames)
     EXPECT_EQ(used.family, BrowserFamily::firefox);
     EXPECT_FALSE(used.x11Window);
 
-    // The XWayland Chromium raised above Firefox.
+    // The XWayland Chromium raised above Firefox: the X window KWin names,
+    // with the process that window names on this machine (the X server's
+    // list: another window of the same title first).
     windows[0].activatedOrder = 5;
-    used = browserWindowUsedLast(windows, {});
+    const std::vector<BrowserWindow> x11Windows = {{4194400u, 777, BrowserFamily::chromium, "Page D - Chromium"},
+                                                   {4194308u, 4120, BrowserFamily::chromium, "Page D - Chromium"}};
+    used = browserWindowUsedLast(windows, x11Windows);
     ASSERT_EQ(used.outcome, WindowUsedLast::Outcome::found);
     ASSERT_TRUE(used.x11Window);
     EXPECT_EQ(used.x11Window->id, 4194308u);
     EXPECT_EQ(used.x11Window->pid, 4120);
     EXPECT_EQ(used.x11Window->family, BrowserFamily::chromium);
     EXPECT_EQ(used.x11Window->title, "Page D - Chromium");
+    // Not on the X server's list (no X connection, or a window of another
+    // machine): the process KWin copied from it is not taken.
+    used = browserWindowUsedLast(windows, {});
+    ASSERT_TRUE(used.x11Window);
+    EXPECT_EQ(used.x11Window->id, 4194308u);
+    EXPECT_EQ(used.x11Window->pid, 0);
 }
 
 // The id is written into the script's text: anything but a uuid is not.

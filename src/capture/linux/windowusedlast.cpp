@@ -27,8 +27,16 @@ namespace {
 std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, BrowserFamily family,
                                          const std::vector<BrowserWindow> &x11Windows)
 {
-    if (window.x11Id != 0)
-        return BrowserWindow{window.x11Id, window.pid, family, window.title};
+    // The compositor names the X window; its process is the one the X
+    // window itself names, checked against this machine, not the
+    // compositor's copy of it. Without that window, none.
+    if (window.x11Id != 0) {
+        for (const BrowserWindow &x11Window : x11Windows) {
+            if (x11Window.id == window.x11Id)
+                return x11Window;
+        }
+        return BrowserWindow{window.x11Id, 0, family, window.title};
+    }
     for (const BrowserWindow &x11Window : x11Windows) {
         if (x11Window.family == family && x11Window.title == window.title)
             return x11Window;
