@@ -7,6 +7,9 @@ set -euo pipefail
 out=${1:?usage: screenshot.sh OUT.png [PROGRAM_FOLDER]}
 folder=${2:-$(mktemp -d)}
 binary=${LANTROVE:-$(dirname "$0")/../build/bin/Lantrove}
+# The tests' own screen grabber (make test builds it): nothing else to install.
+grab=${SCREEN_GRAB:-$(dirname "$0")/../build/tests/screen_grab}
+[[ -x $grab ]] || { echo "no $grab: build the tests first (make test)"; exit 1; }
 display=:$((90 + RANDOM % 9))
 
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -24,5 +27,5 @@ for key in ${KEYS:-}; do
   DISPLAY=$display xdotool key "$key"
   sleep 1
 done
-DISPLAY=$display import -window root "$out"
+DISPLAY=$display "$grab" "$out"
 echo "screenshot: $out (program folder $folder)"
