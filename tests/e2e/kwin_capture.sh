@@ -43,49 +43,12 @@ url() { echo "file://$pages/$1.html"; }
 [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
 window_line() { kwin_windows | awk -F'|' -v caption="$1" '$5 == caption' | head -1; }
-wait_for_window() { # CAPTION: its line
-  local line until_ms=$(($(date +%s%3N) + 60000))
-  while (($(date +%s%3N) < until_ms)); do
-    line=$(window_line "$1")
-    [[ -n $line ]] && { echo "$line"; return; }
-    sleep 0.2
-  done
-  fail "no window titled '$1'"
-}
-# Started from the user's shell, as from a terminal.
-start_browser() { # NAME PROGRAM ARGUMENTS...
-  local name=$1
-  shift
-  (cd "$home" && exec "${as_user[@]}" "${user_env[@]}" sh -c '"$@"; exit $?' sh "$@") >"$work/$name.log" 2>&1 &
-  pids+=($!)
-}
+window_pid() { cut -d'|' -f2 <<<"$1"; }
+windows_seen() { kwin_windows | tr '\n' ';'; }
 
-# Firefox crashes now and then at its start on this headless desktop,
-# before the program runs: its crash reporter is closed and it is started
-# again.
-start_firefox() { # URL CAPTION: its window's line
-  local attempt line until_ms
-  for attempt in 1 2 3; do
-    start_browser firefox firefox-esr "$1"
-    until_ms=$(($(date +%s%3N) + 60000))
-    while (($(date +%s%3N) < until_ms)); do
-      line=$(window_line "$2")
-      [[ -n $line ]] && { echo "$line"; return; }
-      line=$(window_line "Firefox Crash Reporter")
-      if [[ -n $line ]]; then
-        kill "$(cut -d'|' -f2 <<<"$line")" 2>/dev/null || true
-        echo "Firefox crashed at its start (attempt $attempt)" >&2
-        continue 2
-      fi
-      sleep 0.2
-    done
-    fail "no window titled '$2'"
-  done
-  fail "Firefox crashed at each start"
-}
 [[ $(start_firefox "$(url a)" "Page A — Mozilla Firefox" | cut -d'|' -f3) == native ]] ||
   fail "Firefox runs under XWayland, not natively"
-start_browser chromium chromium "$(url c)"
+start_browser chromium -- chromium "$(url c)"
 [[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f3) == native ]] ||
   fail "Chromium runs under XWayland, not natively"
 
@@ -160,7 +123,7 @@ capture "Page A — Mozilla Firefox" "$(url a)"
 
 # An XWayland browser window beside the native ones.
 if [[ -n $x_display ]]; then
-  start_browser xchromium chromium --ozone-platform=x11 "--user-data-dir=$home/x-chromium" "$(url d)"
+  start_browser xchromium -- chromium --ozone-platform=x11 "--user-data-dir=$home/x-chromium" "$(url d)"
   [[ $(wait_for_window "Page D - Chromium" | cut -d'|' -f3) == x11 ]] || fail "the second Chromium is not under XWayland"
   capture "Page D - Chromium" "$(url d)"
   capture "Page C - Chromium" "$(url c)"

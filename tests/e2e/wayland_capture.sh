@@ -88,74 +88,30 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' "$@"
 }
-window_titled() { windows "$1" | head -1; }
-wait_for_title() { # TITLE: the window's line
-  local line
-  local until_ms=$(($(date +%s%3N) + 60000))
-  while (($(date +%s%3N) < until_ms)); do
-    line=$(window_titled "$1")
-    [[ -n $line ]] && { echo "$line"; return; }
-    sleep 0.1
-  done
-  fail "no window titled '$1' ($(windows | tr '\n' ';'))"
-}
+window_line() { windows "$1" | head -1; }
+window_pid() { local pid; read -r _ _ _ _ _ _ pid _ <<<"$1"; echo "$pid"; }
+windows_seen() { windows | tr '\n' ';'; }
 focus() { # TITLE: the user brings that browser window forward
   local id
-  read -r id _ < <(wait_for_title "$1")
+  read -r id _ < <(wait_for_window "$1")
   sway_msg "[con_id=$id] focus" >/dev/null
 }
 
-# Started from the user's shell, as from a terminal: the shell stays their
-# parent.
-start_browser() { # NAME [VARIABLE=VALUE...] -- PROGRAM ARGUMENTS...
-  local name=$1
-  shift
-  local variables=()
-  while [[ $1 != -- ]]; do variables+=("$1"); shift; done
-  shift
-  (cd "$home" && exec "${as_user[@]}" "${user_env[@]}" "${variables[@]}" sh -c '"$@"; exit $?' sh "$@") \
-    >"$work/$name.log" 2>&1 &
-  pids+=($!)
-}
 
 coproc INPUT { cd / && exec "${as_user[@]}" "${user_env[@]}" "$work/wayland_input" 1600 900 2>"$work/input.log"; }
 pids+=("$INPUT_PID")
 send() { echo "$1" >&"${INPUT[1]}"; read -r -t 10 answer <&"${INPUT[0]}" || fail "the input client did not answer '$1'"; }
 
-# Firefox crashes now and then at its start on this headless desktop,
-# before the program runs: its crash reporter is closed and it is started
-# again.
-start_firefox() { # URL TITLE: its window's line
-  local attempt line until_ms pid
-  for attempt in 1 2 3; do
-    start_browser firefox -- firefox-esr "$1"
-    until_ms=$(($(date +%s%3N) + 60000))
-    while (($(date +%s%3N) < until_ms)); do
-      line=$(window_titled "$2")
-      [[ -n $line ]] && { echo "$line"; return; }
-      line=$(window_titled "Firefox Crash Reporter")
-      if [[ -n $line ]]; then
-        read -r _ _ _ _ _ _ pid _ <<<"$line"
-        kill "$pid" 2>/dev/null || true
-        echo "Firefox crashed at its start (attempt $attempt)" >&2
-        continue 2
-      fi
-      sleep 0.1
-    done
-    fail "no window titled '$2' ($(windows | tr '\n' ';'))"
-  done
-  fail "Firefox crashed at each start"
-}
 read -r _ _ _ _ _ shell _ < <(start_firefox "$(url a)" "Page A — Mozilla Firefox")
 [[ $shell == xdg_shell ]] || fail "Firefox runs under XWayland ($shell), not natively ($(windows | tr "\n" ";"))"
 start_browser chromium -- chromium "$(url c)"
-read -r _ _ _ _ _ shell _ < <(wait_for_title "Page C - Chromium")
+read -r _ _ _ _ _ shell _ < <(wait_for_window "Page C - Chromium")
 [[ $shell == xdg_shell ]] || fail "Chromium runs under XWayland ($shell), not natively ($(windows | tr "\n" ";"))"
 
 (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland "$work/app/Lantrove") >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-wait_for_title "Lantrove Plus v1.0" >/dev/null
+wait_for_window "Lantrove Plus v1.0" >/dev/null
 # The only floating window.
 for _ in $(seq 100); do sway_msg -t get_tree | grep -q '"type": "floating_con"' && break; sleep 0.1; done
 
@@ -170,7 +126,7 @@ expected=()
 capture() { # EXPECTED ADDRESS
   local before until_ms
   # Where the window is now: sway floats it a moment after it shows.
-  read -r _ app_x app_y _ < <(wait_for_title "Lantrove Plus v1.0")
+  read -r _ app_x app_y _ < <(wait_for_window "Lantrove Plus v1.0")
   before=$(list_pixels)
   send "click $((app_x + 224)) $((app_y + 68))"
   expected+=("$1")
@@ -191,10 +147,10 @@ capture "$(url c)"
 
 # Right after a navigation in native Firefox: a link followed, then a tab
 # opened from outside; the session store is seconds behind both.
-read -r _ x y width _ < <(wait_for_title "Page A — Mozilla Firefox")
+read -r _ x y width _ < <(wait_for_window "Page A — Mozilla Firefox")
 focus "Page A — Mozilla Firefox"
 send "click $((x + width / 3)) $((y + 200))"
-wait_for_title "Page B — Mozilla Firefox" >/dev/null
+wait_for_window "Page B — Mozilla Firefox" >/dev/null
 capture "$(url b)"
 # Read on the accessibility bus, which was off: turned on for the read, and
 # off again.
@@ -205,7 +161,7 @@ on_before=$(turned_on) off_before=$(turned_off)
 a11y set true
 for _ in $(seq 50); do [[ $(turned_on) -gt $on_before ]] && break; sleep 0.1; done
 start_browser firefox_second -- firefox-esr "$(url e)"
-wait_for_title "Page E — Mozilla Firefox" >/dev/null
+wait_for_window "Page E — Mozilla Firefox" >/dev/null
 capture "$(url e)"
 [[ $(a11y get) == "boolean true" ]] || fail "the screen reader's accessibility bus was turned off"
 [[ $(turned_off) == "$off_before" && $(turned_on) == $((on_before + 1)) ]] ||
@@ -216,19 +172,19 @@ a11y set false
 # name the tab shown before.
 focus "Page E — Mozilla Firefox"
 send "key alt+1"
-wait_for_title "Page B — Mozilla Firefox" >/dev/null
+wait_for_window "Page B — Mozilla Firefox" >/dev/null
 capture "$(url b)"
 # The same in Chromium, on a tab that a second `chromium URL` opened.
 start_browser chromium_second -- chromium "$(url f)"
-wait_for_title "Page F - Chromium" >/dev/null
+wait_for_window "Page F - Chromium" >/dev/null
 focus "Page F - Chromium"
 send "key ctrl+1"
-wait_for_title "Page C - Chromium" >/dev/null
+wait_for_window "Page C - Chromium" >/dev/null
 capture "$(url c)"
 
 # An XWayland browser window beside the native ones.
 start_browser xchromium -- chromium --ozone-platform=x11 "--user-data-dir=$home/x-chromium" "$(url d)"
-read -r _ _ _ _ _ shell _ < <(wait_for_title "Page D - Chromium")
+read -r _ _ _ _ _ shell _ < <(wait_for_window "Page D - Chromium")
 [[ $shell == xwayland ]] || fail "the second Chromium is not under XWayland ($shell)"
 focus "Page B — Mozilla Firefox"
 capture "$(url b)"

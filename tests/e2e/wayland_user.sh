@@ -38,3 +38,55 @@ wayland_user() { # HOME
   sanitizer_env "$work"
   base_env+=("${sanitizer_vars[@]}")
 }
+
+# The helpers below need of the test: fail MESSAGE; window_line TITLE, the
+# compositor's line for the window with this title (empty when there is
+# none); window_pid LINE, the process of that line; windows_seen, every
+# window on one line; and home.
+
+# Started from the user's shell, as from a terminal: the shell stays their
+# parent.
+start_browser() { # NAME [VARIABLE=VALUE...] -- PROGRAM ARGUMENTS...
+  local name=$1
+  shift
+  local variables=()
+  while [[ $1 != -- ]]; do variables+=("$1"); shift; done
+  shift
+  (cd "$home" && exec "${as_user[@]}" "${user_env[@]}" "${variables[@]}" sh -c '"$@"; exit $?' sh "$@") \
+    >"$work/$name.log" 2>&1 &
+  pids+=($!)
+}
+
+wait_for_window() { # TITLE: the window's line, once there is one
+  local line until_ms=$(($(date +%s%3N) + 60000))
+  while (($(date +%s%3N) < until_ms)); do
+    line=$(window_line "$1")
+    [[ -n $line ]] && { echo "$line"; return; }
+    sleep 0.1
+  done
+  fail "no window titled '$1' ($(windows_seen))"
+}
+
+# Firefox crashes now and then at its start on these headless desktops,
+# before the program runs: its crash reporter is closed and it is started
+# again.
+start_firefox() { # URL TITLE: its window's line
+  local attempt line until_ms
+  for attempt in 1 2 3; do
+    start_browser firefox -- firefox-esr "$1"
+    until_ms=$(($(date +%s%3N) + 60000))
+    while (($(date +%s%3N) < until_ms)); do
+      line=$(window_line "$2")
+      [[ -n $line ]] && { echo "$line"; return; }
+      line=$(window_line "Firefox Crash Reporter")
+      if [[ -n $line ]]; then
+        kill "$(window_pid "$line")" 2>/dev/null || true
+        echo "Firefox crashed at its start (attempt $attempt)" >&2
+        continue 2
+      fi
+      sleep 0.1
+    done
+    fail "no window titled '$2' ($(windows_seen))"
+  done
+  fail "Firefox crashed at each start"
+}

@@ -1,5 +1,7 @@
 #include "capture/linux/accessibilitybus.h"
 
+#include "capture/linux/dbuscall.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -37,17 +39,14 @@ struct Object {
 QDBusMessage call(const QDBusConnection &bus, const Object &object, const QString &interface, const QString &method,
                   const QVariantList &arguments = {})
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(object.service, object.path, interface, method);
-    message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+    return callAndWait(bus, object.service, object.path, interface, method, arguments, kCallTimeoutMs);
 }
 
 QVariant property(const QDBusConnection &bus, const Object &object, const QString &interface, const QString &name)
 {
-    const QDBusMessage reply = call(bus, object, kProperties, QStringLiteral("Get"), {interface, name});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return reply.arguments().first().value<QDBusVariant>().variant();
+    const std::optional<QVariant> answer =
+        firstAnswer(call(bus, object, kProperties, QStringLiteral("Get"), {interface, name}));
+    return answer ? answer->value<QDBusVariant>().variant() : QVariant();
 }
 
 Object readObject(const QDBusArgument &argument)
@@ -64,10 +63,10 @@ Object readObject(const QDBusArgument &argument)
 std::vector<Object> children(const QDBusConnection &bus, const Object &object)
 {
     std::vector<Object> found;
-    const QDBusMessage reply = call(bus, object, kAccessible, QStringLiteral("GetChildren"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const std::optional<QVariant> answer = firstAnswer(call(bus, object, kAccessible, QStringLiteral("GetChildren")));
+    if (!answer)
         return found;
-    const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+    const QDBusArgument argument = answer->value<QDBusArgument>();
     if (argument.currentSignature() != QLatin1String("a(so)"))
         return found;
     argument.beginArray();
@@ -79,10 +78,10 @@ std::vector<Object> children(const QDBusConnection &bus, const Object &object)
 
 std::optional<Object> embeddedDocument(const QDBusConnection &bus, const Object &frame)
 {
-    const QDBusMessage reply = call(bus, frame, kAccessible, QStringLiteral("GetRelationSet"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const std::optional<QVariant> answer = firstAnswer(call(bus, frame, kAccessible, QStringLiteral("GetRelationSet")));
+    if (!answer)
         return std::nullopt;
-    const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
+    const QDBusArgument argument = answer->value<QDBusArgument>();
     if (argument.currentSignature() != QLatin1String("a(ua(so))"))
         return std::nullopt;
     std::optional<Object> document;
@@ -111,13 +110,13 @@ std::vector<AccessibleWindow> windowsOf(const QDBusConnection &bus, const Object
         const std::optional<Object> document = embeddedDocument(bus, frame);
         if (!document)
             continue;
-        const QDBusMessage address =
-            call(bus, *document, kDocument, QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")});
-        if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
+        const std::optional<QVariant> address = firstAnswer(
+            call(bus, *document, kDocument, QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")}));
+        if (!address)
             continue;
         AccessibleWindow window;
         window.title = property(bus, frame, kAccessible, QStringLiteral("Name")).toString();
-        window.page.url = address.arguments().first().toString();
+        window.page.url = address->toString();
         window.page.title = property(bus, *document, kAccessible, QStringLiteral("Name")).toString();
         if (!window.page.url.isEmpty())
             windows.push_back(std::move(window));
@@ -173,14 +172,15 @@ std::optional<ShownPage> accessibleShownPage(qint64 pid, const QString &windowTi
     const QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected() || pid <= 0)
         return {};
-    const QDBusMessage address = call(session, {kBusService, kBusPath}, kBusService, QStringLiteral("GetAddress"));
-    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
+    const std::optional<QVariant> address =
+        firstAnswer(call(session, {kBusService, kBusPath}, kBusService, QStringLiteral("GetAddress")));
+    if (!address)
         return {};
 
     const QString name = QStringLiteral("lantrove-a11y-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::optional<ShownPage> page;
     {
-        const QDBusConnection bus = QDBusConnection::connectToBus(address.arguments().first().toString(), name);
+        const QDBusConnection bus = QDBusConnection::connectToBus(address->toString(), name);
         if (bus.isConnected()) {
             const EnabledForRead enabled(session);
             // A browser exports its windows a moment after the bus is

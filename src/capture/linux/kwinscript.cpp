@@ -1,5 +1,7 @@
 #include "capture/linux/kwinscript.h"
 
+#include "capture/linux/dbuscall.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -67,19 +69,6 @@ private:
     std::optional<QString> reply_;
 };
 
-QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path, const QString &interface,
-                  const QString &method, const QVariantList &arguments, int timeoutMs)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, std::max(1, timeoutMs));
-}
-
-bool answered(const QDBusMessage &reply)
-{
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
-
 QString quoted(const QString &text)
 {
     QString escaped = text;
@@ -99,12 +88,13 @@ std::optional<QString> runHere(const QString &body, QDeadlineTimer deadline)
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
     if (!bus.isConnected())
         return std::nullopt;
-    const QDBusMessage owner = call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {kKWin},
-                                    int(deadline.remainingTime()));
-    if (!answered(owner) || owner.arguments().isEmpty())
+    const std::optional<QVariant> owner =
+        firstAnswer(callAndWait(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {kKWin},
+                                int(deadline.remainingTime())));
+    if (!owner)
         return std::nullopt;
-    const QString kwin = owner.arguments().first().toString();
+    const QString kwin = owner->toString();
 
     const QString objectPath = QStringLiteral("/org/lantrove/KWinScript%1").arg(run);
     const QString pluginName = QStringLiteral("lantrove-%1-%2").arg(::getpid()).arg(run);
@@ -127,13 +117,15 @@ std::optional<QString> runHere(const QString &body, QDeadlineTimer deadline)
     ReplyObject object(kwin, loop);
     if (!bus.registerVirtualObject(objectPath, &object, QDBusConnection::SingleNode))
         return std::nullopt;
-    const QDBusMessage loaded = call(bus, kKWin, kScriptingPath, kScripting, QStringLiteral("loadScript"),
-                                     {file, pluginName}, int(deadline.remainingTime()));
-    if (answered(loaded) && !loaded.arguments().isEmpty() && loaded.arguments().first().toInt() >= 0) {
-        const int id = loaded.arguments().first().toInt();
+    const std::optional<QVariant> loaded = firstAnswer(callAndWait(
+        bus, kKWin, kScriptingPath, kScripting, QStringLiteral("loadScript"), {file, pluginName},
+        int(deadline.remainingTime())));
+    if (loaded && loaded->toInt() >= 0) {
+        const int id = loaded->toInt();
         // KWin 5 shows a loaded script at /ID, later ones under /Scripting.
         for (const QString &path : {QStringLiteral("/%1").arg(id), QStringLiteral("/Scripting/Script%1").arg(id)}) {
-            if (answered(call(bus, kKWin, path, kScript, QStringLiteral("run"), {}, int(deadline.remainingTime()))))
+            if (callAndWait(bus, kKWin, path, kScript, QStringLiteral("run"), {}, int(deadline.remainingTime())).type() ==
+                QDBusMessage::ReplyMessage)
                 break;
         }
         if (!object.reply() && !deadline.hasExpired()) {
@@ -142,7 +134,7 @@ std::optional<QString> runHere(const QString &body, QDeadlineTimer deadline)
         }
     }
     // Asked whatever came of the load: a script loaded late is not left.
-    call(bus, kKWin, kScriptingPath, kScripting, QStringLiteral("unloadScript"), {pluginName}, kUnloadTimeoutMs);
+    callAndWait(bus, kKWin, kScriptingPath, kScripting, QStringLiteral("unloadScript"), {pluginName}, kUnloadTimeoutMs);
     bus.unregisterObject(objectPath);
     return object.reply();
 }
