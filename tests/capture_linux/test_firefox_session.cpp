@@ -18,8 +18,10 @@ const QString kFirefox = QStringLiteral(" \u2014 Mozilla Firefox");
 
 // Firefox writes its session this long after a change at most, with the
 // user.js of the session tests; the tests wait for it a good deal longer.
+// Without it the interval is 15 s, and Firefox runs the write when it is
+// idle: on a busy machine that comes later still.
 const QString kQuickSessionStore = QStringLiteral(R"(user_pref("browser.sessionstore.interval", 1000);)");
-constexpr int kSessionWaitMs = 30000;
+constexpr int kSessionWaitMs = 60000;
 
 struct Pages {
     explicit Pages(FirefoxDesktop &firefox)
