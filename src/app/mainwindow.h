@@ -192,6 +192,10 @@ private:
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
     void captureAnswered(const QString &reply, ReadProblem problem);
+    // Runs work on the capture's thread, under the busy cursor, then
+    // answered on the window's: one at a time, a close waits for it.
+    void runBesideWindow(std::function<void()> work, std::function<void()> answered);
+    void enableDesktopHelperAndCapture();
     // Waits for a capture's read, dropping its answer: the window goes.
     void waitForCapture();
 

@@ -27,6 +27,12 @@ enum class ReadProblem {
     newSessionPending, // the files are an earlier run's: the browser has not written its new session
     unknownWindow,   // the files hold no window that is surely the one shown
     windowUsedLastUnknown, // several browser windows, and the desktop does not tell which was used last
+    // The same on GNOME, where the program's extension would tell: not
+    // installed, installed since the desktop's login, or not enabled.
+    desktopHelperAbsent,
+    desktopHelperNeedsLogin,
+    desktopHelperDisabled,
+    shownPageUntold, // the browser did not tell its shown page in time, and its files cannot be trusted to
 };
 
 // A source's answer: the page, or the reason there is none.

@@ -84,6 +84,7 @@ public:
     QList<bool> setTo;       // each value the switch was set to
     int registryAsked = 0;
     int exportAfter = 0;     // the registry shows the browser after this many asks
+    int othersAfter = 0;     // its frames after the first, after this many asks
     std::vector<Frame> frames;
 
     QString introspect(const QString &) const override { return {}; }
@@ -110,7 +111,8 @@ public:
             answer = QVariant::fromValue(children);
         } else if (path == u"/app" && member == u"GetChildren") {
             QList<Reference> children;
-            for (std::size_t i = 0; i < frames.size(); ++i)
+            const std::size_t shown = registryAsked > othersAfter ? frames.size() : std::min<std::size_t>(frames.size(), 1);
+            for (std::size_t i = 0; i < shown; ++i)
                 children.append({ownName, QDBusObjectPath(QStringLiteral("/frame%1").arg(i))});
             answer = QVariant::fromValue(children);
         } else if (path.startsWith(u"/frame") && member == u"GetRelationSet") {
@@ -174,15 +176,19 @@ protected:
 
     // Read on a thread of its own, as the capture does, while this one
     // answers as the browser.
-    std::optional<ShownPage> read(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
+    AccessibleReading readWindows(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
     {
-        std::optional<ShownPage> page;
-        QThread *reader = QThread::create([&] { page = accessibleShownPage(::getpid(), title, wait); });
+        AccessibleReading reading;
+        QThread *reader = QThread::create([&] { reading = accessibleShownPage(::getpid(), title, wait); });
         reader->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return reader->isFinished(); }, 20000));
         reader->wait();
         delete reader;
-        return page;
+        return reading;
+    }
+    std::optional<ShownPage> read(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
+    {
+        return readWindows(title, wait).page;
     }
 
     static inline QProcess *daemon_ = nullptr;
@@ -224,5 +230,25 @@ TEST_F(AccessibilityBusService, NothingToldIsNothingReadAndTheBusIsOffAgain)
     fake_.exportAfter = 0;
     EXPECT_EQ(read(QStringLiteral("Charlie — Mozilla Firefox"), std::chrono::milliseconds(300)), std::nullopt);
     EXPECT_EQ(fake_.setTo, (QList<bool>{true, false, true, false}));
+    EXPECT_FALSE(fake_.enabled);
+}
+
+// Without a title, one window tells the page only when it is the only one:
+// a browser that exports its windows one after the other as the bus comes
+// on shows its first alone for a moment.
+TEST_F(AccessibilityBusService, WithoutATitleOnlyTheOnlyWindowTells)
+{
+    fake_.frames = {{"Alpha — Mozilla Firefox", "https://a.example/", "Alpha"},
+                    {"Bravo — Mozilla Firefox", "https://b.example/", "Bravo"}};
+    fake_.othersAfter = 1;
+    const AccessibleReading twoWindows = readWindows(QString());
+    EXPECT_EQ(twoWindows.page, std::nullopt);
+    EXPECT_EQ(twoWindows.windows, 2);
+
+    fake_.frames.pop_back();
+    fake_.registryAsked = 0;
+    const AccessibleReading oneWindow = readWindows(QString());
+    EXPECT_EQ(oneWindow.page, (ShownPage{"https://a.example/", "Alpha"}));
+    EXPECT_EQ(oneWindow.windows, 1);
     EXPECT_FALSE(fake_.enabled);
 }

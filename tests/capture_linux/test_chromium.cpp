@@ -1,6 +1,6 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
-#include "capture/linux/browserwindow.h"
+#include "capture/x11/x11browserwindows.h"
 #include "capture/linux/linuxexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
@@ -164,10 +164,10 @@ TEST(X11Desktop, AWindowFromAnotherMachineNamesNoProcessHere)
         xcb_map_window(connection.get(), window);
         std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
 
-        const std::optional<BrowserWindow> found = findBrowserWindow(Raise::no);
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->id, window);
-        EXPECT_EQ(found->pid, c.ours ? qint64(getpid()) : 0);
+        const std::vector<BrowserWindow> found = browserWindows();
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front().id, window);
+        EXPECT_EQ(found.front().pid, c.ours ? qint64(getpid()) : 0);
         xcb_destroy_window(connection.get(), window);
     }
 }
