@@ -1,6 +1,10 @@
 #include "capture/linux/linuxexternalbrowser.h"
 
 #include "capture/gnome/gnomeextension.h"
+#include "capture/gnome/gnomewindows.h"
+#include "capture/kwin/kwinwindows.h"
+#include "capture/wlroots/wlrootswindows.h"
+#include "capture/x11/x11windows.h"
 #include "capture/linux/accessibilitybus.h"
 #include "capture/linux/browserprocess.h"
 #include "capture/linux/chromiumprofile.h"
@@ -139,7 +143,22 @@ std::optional<LinuxExternalBrowser::Found> foundWithoutList()
 
 } // namespace
 
-LinuxExternalBrowser::LinuxExternalBrowser() : accessibility_(onWayland()) {}
+LinuxExternalBrowser::LinuxExternalBrowser() : accessibility_(onWayland())
+{
+    // wlroots' list is watched from the start, for the order in which the
+    // user activated windows; the others are asked at each search.
+    owned_.push_back(std::make_unique<WlrootsWindows>());
+    owned_.push_back(std::make_unique<KWinWindows>());
+    owned_.push_back(std::make_unique<GnomeWindows>());
+    owned_.push_back(std::make_unique<X11Windows>());
+    for (const auto &desktop : owned_)
+        desktops_.push_back(desktop.get());
+}
+
+LinuxExternalBrowser::LinuxExternalBrowser(std::vector<DesktopWindows *> desktops)
+    : desktops_(std::move(desktops)), accessibility_(false)
+{
+}
 
 std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
     const std::vector<DesktopWindow> &windows, Raise raise, DesktopWindows &desktop)

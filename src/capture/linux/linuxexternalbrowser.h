@@ -1,14 +1,11 @@
 #pragma once
 
+#include "capture/desktopwindows.h"
 #include "capture/externalbrowser.h"
-#include "capture/gnome/gnomewindows.h"
-#include "capture/kwin/kwinwindows.h"
 #include "capture/linux/accessibilityhold.h"
 #include "capture/linux/browserwindow.h"
-#include "capture/wlroots/wlrootswindows.h"
-#include "capture/x11/x11windows.h"
 
-#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +26,10 @@ public:
         ReadProblem problem = ReadProblem::none;
     };
 
+    // On the desktops of this machine.
     LinuxExternalBrowser();
+    // On these desktops, asked in this order (the tests').
+    explicit LinuxExternalBrowser(std::vector<DesktopWindows *> desktops);
 
     bool findAndRaise() override;
     QString windowInformation() override;
@@ -43,14 +43,9 @@ private:
     std::optional<Found> foundAmong(const std::vector<DesktopWindow> &windows, Raise raise, DesktopWindows &desktop);
 
     ReadProblem problem_ = ReadProblem::none;
-    // Watched from the start: the order in which the user activated windows.
-    WlrootsWindows wlroots_;
-    // Asked at each search.
-    KWinWindows kwin_;
-    GnomeWindows gnome_;
-    X11Windows x11_;
+    std::vector<std::unique_ptr<DesktopWindows>> owned_;
     // In the order they are asked: the first that lists its windows decides.
-    const std::array<DesktopWindows *, 4> desktops_{&wlroots_, &kwin_, &gnome_, &x11_};
+    std::vector<DesktopWindows *> desktops_;
     // The desktop that activated the window found, until the read.
     DesktopWindows *activatedBy_ = nullptr;
     // What findAndRaise() found, for the windowInformation() that follows it.
