@@ -2,6 +2,7 @@
 // a small service answers as the bus launcher and a browser do: the bus's
 // switch, the registry, an application with its frames and documents.
 #include "capture/linux/accessibilitybus.h"
+#include "capture/linux/accessibilityhold.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,10 +10,15 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -85,6 +91,7 @@ public:
     int registryAsked = 0;
     int exportAfter = 0;     // the registry shows the browser after this many asks
     int othersAfter = 0;     // its frames after the first, after this many asks
+    bool screenReader = false;
     std::vector<Frame> frames;
 
     QString introspect(const QString &) const override { return {}; }
@@ -99,6 +106,8 @@ public:
             answer = address;
         } else if (member == u"Get" && arguments.value(1).toString() == u"IsEnabled") {
             answer = QVariant::fromValue(QDBusVariant(enabled));
+        } else if (member == u"Get" && arguments.value(1).toString() == u"ScreenReaderEnabled") {
+            answer = QVariant::fromValue(QDBusVariant(screenReader));
         } else if (member == u"Set" && arguments.value(1).toString() == u"IsEnabled") {
             enabled = arguments.value(2).value<QDBusVariant>().variant().toBool();
             setTo.append(enabled);
@@ -190,6 +199,15 @@ protected:
     {
         return readWindows(title, wait).page;
     }
+    // Runs on a thread of its own while this one answers as the bus.
+    void aside(const std::function<void()> &work)
+    {
+        QThread *thread = QThread::create(work);
+        thread->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, 20000));
+        thread->wait();
+        delete thread;
+    }
 
     static inline QProcess *daemon_ = nullptr;
     static inline QString address_;
@@ -251,4 +269,49 @@ TEST_F(AccessibilityBusService, WithoutATitleOnlyTheOnlyWindowTells)
     EXPECT_EQ(oneWindow.page, (ShownPage{"https://a.example/", "Alpha"}));
     EXPECT_EQ(oneWindow.windows, 1);
     EXPECT_FALSE(fake_.enabled);
+}
+
+// Held on while the program runs: turned on at its start and off at its
+// end; a bus that was on (a screen reader) is left alone, and one that a
+// screen reader needs by the end stays on. A run that was killed left its
+// note: the next run turns the bus off at its end.
+TEST_F(AccessibilityBusService, TheBusIsHeldOnWhileTheProgramRunsAndLeftAsFound)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString note = AccessibilityHold::notePath(runtime.path());
+    struct Case {
+        const char *what;
+        bool onAtStart;
+        bool screenReaderAtEnd;
+        bool killedRunsNote;
+        QList<bool> setTo;
+    };
+    const Case cases[] = {
+        {"off at the start", false, false, false, {true, false}},
+        {"a screen reader's", true, false, false, {}},
+        {"a screen reader started meanwhile", false, true, false, {true}},
+        {"left on by a run that was killed", true, false, true, {false}},
+    };
+    for (const Case &c : cases) {
+        fake_.enabled = c.onAtStart;
+        fake_.screenReader = false;
+        fake_.setTo.clear();
+        if (c.killedRunsNote) {
+            QProcess gone;
+            gone.start(QStringLiteral("true"));
+            gone.waitForFinished();
+            QFile file(note);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(gone.processId()));
+        }
+        std::unique_ptr<AccessibilityHold> hold;
+        aside([&] { hold = std::make_unique<AccessibilityHold>(true); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fake_.enabled; }, 5000)) << c.what;
+        fake_.screenReader = c.screenReaderAtEnd;
+        aside([&] { hold.reset(); });
+        EXPECT_EQ(fake_.setTo, c.setTo) << c.what;
+        EXPECT_FALSE(QFile::exists(note)) << c.what;
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
 }
