@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -20,6 +21,9 @@ struct DesktopWindow {
     // known.
     qint64 pid = 0;
     quint32 x11Id = 0;
+    // Its last change that its browser writes down (title, activation, the
+    // user's input in it), where the desktop tells; invalid when unknown.
+    QDateTime lastChange;
 
     friend bool operator==(const DesktopWindow &, const DesktopWindow &) = default;
 };

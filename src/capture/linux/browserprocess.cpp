@@ -99,7 +99,7 @@ std::vector<BrowserWindow> ownBrowserProcesses(std::optional<BrowserFamily> only
             continue;
         const std::optional<BrowserFamily> family = ownBrowserFamily(pid, procRoot, own);
         if (family && (!onlyFamily || family == onlyFamily))
-            found.push_back(BrowserWindow{0, pid, *family, {}});
+            found.push_back(BrowserWindow{0, pid, *family, {}, {}});
     }
     return found;
 }
@@ -109,7 +109,7 @@ std::optional<BrowserWindow> browserProcessOf(qint64 pid, BrowserFamily family, 
 {
     if (ownBrowserFamily(pid, procRoot, own) != family)
         return std::nullopt;
-    return BrowserWindow{0, pid, family, {}};
+    return BrowserWindow{0, pid, family, {}, {}};
 }
 
 } // namespace lantrove

@@ -82,7 +82,7 @@ PageReading chromiumPage(const BrowserWindow &window)
     // write is.
     const qint64 pid = window.pid;
     return chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
-                             {window.title, process.start, process.windowsOnScreen});
+                             {window.title, process.start, process.windowsOnScreen, window.lastChange});
 }
 
 PageReading firefoxPage(const BrowserWindow &window)
@@ -178,8 +178,11 @@ std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
         desktop.activate(used.window.key);
         activatedBy_ = &desktop;
     }
-    if (used.x11Window)
-        return Found{used.x11Window};
+    if (used.x11Window) {
+        BrowserWindow window = *used.x11Window;
+        window.lastChange = used.window.lastChange;
+        return Found{window};
+    }
     // A native window: the process the desktop names, when it is one of
     // the user's browsers; else its family's only one that shows no X window.
     std::optional<BrowserWindow> native = browserProcessOf(used.window.pid, used.family);
@@ -193,6 +196,7 @@ std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
     if (!native)
         return Found{std::nullopt, ReadProblem::unreadable};
     native->title = used.window.title;
+    native->lastChange = used.window.lastChange;
     return Found{native};
 }
 

@@ -16,7 +16,7 @@ std::optional<BrowserWindow> x11WindowOf(const DesktopWindow &window, BrowserFam
             if (x11Window.id == window.x11Id)
                 return x11Window;
         }
-        return BrowserWindow{window.x11Id, 0, family, window.title};
+        return BrowserWindow{window.x11Id, 0, family, window.title, {}};
     }
     for (const BrowserWindow &x11Window : x11Windows) {
         if (x11Window.family == family && x11Window.title == window.title)

@@ -129,7 +129,7 @@ std::vector<BrowserWindow> browserWindows()
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         if (const std::optional<BrowserFamily> family = familyOf(connection, *window))
             found.push_back(BrowserWindow{*window, localProcessOf(connection, server.ewmh, *window), *family,
-                                          titleOf(connection, server.ewmh, *window)});
+                                          titleOf(connection, server.ewmh, *window), {}});
     }
     return found;
 }

@@ -4,9 +4,26 @@
 
 namespace lantrove {
 
+namespace {
+
+bool onX11Desktop()
+{
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+} // namespace
+
+X11Windows::X11Windows()
+{
+    if (onX11Desktop())
+        changes_ = std::make_unique<X11WindowChanges>();
+}
+
+X11Windows::~X11Windows() = default;
+
 std::optional<std::vector<DesktopWindow>> X11Windows::windows()
 {
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!onX11Desktop())
         return std::nullopt;
     const std::vector<BrowserWindow> found = browserWindows();
     // The topmost is the one used last: the highest order.
@@ -16,13 +33,16 @@ std::optional<std::vector<DesktopWindow>> X11Windows::windows()
         // Only browser windows are listed: their class is their family's.
         const QString windowClass =
             window.family == BrowserFamily::firefox ? QStringLiteral("firefox") : QStringLiteral("chromium");
-        windows.push_back(DesktopWindow{window.id, windowClass, window.title, order--, window.pid, window.id});
+        windows.push_back(DesktopWindow{window.id, windowClass, window.title, order--, window.pid, window.id,
+                                        changes_ ? changes_->lastChange(window.id) : QDateTime()});
     }
     return windows;
 }
 
 void X11Windows::activate(quint32 key)
 {
+    if (changes_)
+        changes_->expectActivation(key);
     raiseX11Window(key);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "capture/desktopwindows.h"
+#include "capture/x11/windowchanges.h"
+
+#include <memory>
 
 namespace lantrove {
 
@@ -9,8 +12,15 @@ namespace lantrove {
 // server (XWayland) shows only some of its windows.
 class X11Windows : public DesktopWindows {
 public:
+    X11Windows();
+    ~X11Windows() override;
+
     std::optional<std::vector<DesktopWindow>> windows() override;
     void activate(quint32 key) override;
+
+private:
+    // Watched from the start, off Wayland.
+    std::unique_ptr<X11WindowChanges> changes_;
 };
 
 } // namespace lantrove
