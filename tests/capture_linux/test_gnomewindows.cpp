@@ -51,6 +51,13 @@ TEST(GnomeWindows, WhatIsNotUnderstoodIsLeftOut)
     };
     for (const auto &[json, count] : cases)
         EXPECT_EQ(gnomeWindowsOfReply(QByteArray(json)).size(), count) << json;
+    // The time of a window's last change, where the extension tells it.
+    const std::vector<DesktopWindow> changed = gnomeWindowsOfReply(
+        R"([{"id":1,"title":"A","pid":5,"class":"c","xwayland":false,"x11":0,"order":1,"changed":1767312000123},
+            {"id":2,"title":"B","pid":5,"class":"c","xwayland":false,"x11":0,"order":2}])");
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].lastChange, QDateTime::fromMSecsSinceEpoch(1767312000123, Qt::UTC));
+    EXPECT_FALSE(changed[1].lastChange.isValid());
     // A native window's app id stands for its class when it has none; an
     // X id of a window that is not XWayland's is not taken.
     const std::vector<DesktopWindow> native = gnomeWindowsOfReply(

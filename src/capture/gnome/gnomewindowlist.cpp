@@ -52,6 +52,10 @@ std::vector<DesktopWindow> gnomeWindowsOfReply(const QByteArray &json)
         window.activatedOrder = *order;
         window.pid = *pid;
         window.x11Id = object.value(u"xwayland").toBool() ? *x11 : 0;
+        // The wall clock's milliseconds of its last change; none from an
+        // earlier extension.
+        if (const std::optional<qint64> changed = whole<qint64>(object.value(u"changed")); changed && *changed > 0)
+            window.lastChange = QDateTime::fromMSecsSinceEpoch(*changed, Qt::UTC);
         windows.push_back(std::move(window));
     }
     return windows;

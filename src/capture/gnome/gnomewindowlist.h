@@ -13,7 +13,7 @@ inline constexpr std::size_t kMaxGnomeWindows = 4096;
 
 // The windows in the program's GNOME Shell extension's answer: a JSON array,
 // one object per window (id, title, pid, class, appId, xwayland, x11,
-// order). Entries that are not understood are left out; an answer that is
+// order, changed). Entries that are not understood are left out; an answer that is
 // no array, or too large, gives none.
 std::vector<DesktopWindow> gnomeWindowsOfReply(const QByteArray &json);
 
