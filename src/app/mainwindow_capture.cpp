@@ -79,6 +79,12 @@ constexpr ProblemText kProblemTexts[] = {
      u"et GNOME n'indique pas laquelle vous avez utilisée en dernier.\r"
      u"L'extension GNOME Shell du programme le lui permet, mais elle n'est pas activée. "
      u"Voulez-vous l'activer et capturer de nouveau ?"},
+    {ReadProblem::severalUntitledPages,
+     u"Aucune adresse capturée : la page affichée n'a pas de titre, et d'autres pages ouvertes n'en ont pas non plus.\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
+    {ReadProblem::noWebPage,
+     u"Aucune adresse capturée : le navigateur n'affiche pas de page web (un nouvel onglet vide).\r"
+     u"Ouvrez la page voulue dans le navigateur, puis capturez de nouveau."},
     {ReadProblem::shownPageUntold,
      u"Aucune adresse capturée : le navigateur n'a pas indiqué à temps la page qu'il affiche.\r"
      u"Réessayez dans quelques secondes."},

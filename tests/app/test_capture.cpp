@@ -231,7 +231,8 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
                                     ReadProblem::severalPages,  ReadProblem::newSessionPending,
                                     ReadProblem::unknownWindow, ReadProblem::windowUsedLastUnknown,
                                     ReadProblem::desktopHelperAbsent, ReadProblem::desktopHelperNeedsLogin,
-                                    ReadProblem::shownPageUntold};
+                                    ReadProblem::shownPageUntold, ReadProblem::severalUntitledPages,
+                                    ReadProblem::noWebPage};
     QStringList texts;
     for (ReadProblem problem : problems) {
         CaptureWindow capture(true);

@@ -100,7 +100,7 @@ PageReading firefoxPage(const BrowserWindow &window)
     }
     const ProcessView process = processView(window);
     return firefoxShownPage(firefoxProfileOfProcess(window.pid),
-                            {window.title, process.start, process.windowsOnScreen});
+                            {window.title, process.start, process.windowsOnScreen, window.lastChange});
 }
 
 PageReading shownPage(const BrowserWindow &window)
@@ -235,7 +235,10 @@ QString LinuxExternalBrowser::windowInformation()
         problem_ = found->problem;
         return {};
     }
-    const PageReading reading = shownPage(*found->window);
+    PageReading reading = shownPage(*found->window);
+    // A new tab: the browser shows no web page to capture.
+    if (reading.page && isBrowserEmptyPage(reading.page->url))
+        reading = PageReading::failed(ReadProblem::noWebPage);
     if (!reading.page)
         problem_ = reading.problem == ReadProblem::none ? ReadProblem::notUnderstood : reading.problem;
     return windowInformationOf(reading.page);
