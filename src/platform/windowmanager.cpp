@@ -1,6 +1,8 @@
 #include "platform/windowmanager.h"
 
 #include "platform/waylandactivation.h"
+#include "platform/x11connection.h"
+#include "platform/x11startup.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -17,25 +19,9 @@ namespace lantrove {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
-}
+xcb_atom_t atom(xcb_connection_t *connection, const char *name) { return x11Atom(connection, name); }
 
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
+xcb_window_t rootWindow(xcb_connection_t *connection) { return x11RootWindow(connection); }
 
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> toldExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
@@ -119,7 +105,7 @@ void bringToFront(QWidget &window, const QByteArray &activationToken)
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();
-    if (!activateWithToken(window, activationToken))
+    if (!activateWithToken(window, activationToken) && !activateForStartup(window, activationToken))
         window.activateWindow();
 }
 
