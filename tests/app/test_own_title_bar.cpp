@@ -5,9 +5,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+
+#include <functional>
+#include <memory>
 
 using namespace lantrove;
 
@@ -98,20 +102,37 @@ TEST_F(OwnTitleBar, TheCloseBoxClosesTheWindowAsTheDesktopsWouldAndSaves)
     EXPECT_TRUE(folder.read("favoris.fvx").contains("F3!http://premier.example/"));
 }
 
+// The program's message box (help, messages) and the question and error
+// boxes of the toolkit, laid out by their layouts.
 TEST(OwnTitleBarOfABox, TheBoxGrowsByTheBarAndItsTextStaysBelowIt)
 {
-    MessageBox plain(QStringLiteral("Lantrove"), QStringLiteral("Un peu d'aide\nsur deux lignes"));
-    plain.show();
-    MessageBox framed(QStringLiteral("Lantrove"), QStringLiteral("Un peu d'aide\nsur deux lignes"));
-    drawOwnFrame(framed);
-    framed.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
-    auto *bar = framed.findChild<TitleBar *>();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->findChildren<QAbstractButton *>().size(), 1);
-    EXPECT_EQ(bar->geometry(), QRect(0, 0, framed.width(), TitleBar::kHeight));
-    EXPECT_EQ(framed.size(), plain.size() + QSize(0, TitleBar::kHeight));
-    EXPECT_GE(framed.findChild<QLabel *>()->geometry().top(), TitleBar::kHeight);
-    QTest::mouseClick(bar->findChild<QToolButton *>("closeBox"), Qt::LeftButton);
-    EXPECT_FALSE(framed.isVisible());
+    const QString text = QStringLiteral("Un peu d'aide\nsur deux lignes");
+    const std::function<std::unique_ptr<QDialog>()> boxes[] = {
+        [&] { return std::make_unique<MessageBox>(QStringLiteral("Lantrove"), text); },
+        [&] {
+            auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Avertissement"), text,
+                                                     QMessageBox::Yes | QMessageBox::No);
+            return std::unique_ptr<QDialog>(std::move(box));
+        },
+    };
+    for (const auto &make : boxes) {
+        const std::unique_ptr<QDialog> plain = make();
+        plain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
+        const std::unique_ptr<QDialog> framed = make();
+        drawOwnFrame(*framed);
+        framed->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(framed.get()));
+        auto *bar = framed->findChild<TitleBar *>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->findChildren<QAbstractButton *>().size(), 1);
+        EXPECT_EQ(bar->geometry(), QRect(0, 0, framed->width(), TitleBar::kHeight));
+        EXPECT_EQ(framed->size(), plain->size() + QSize(0, TitleBar::kHeight)) << framed->windowTitle().toStdString();
+        for (const QLabel *label : framed->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                EXPECT_GE(label->mapTo(framed.get(), QPoint()).y(), TitleBar::kHeight);
+        }
+        QTest::mouseClick(bar->findChild<QToolButton *>("closeBox"), Qt::LeftButton);
+        EXPECT_FALSE(framed->isVisible());
+    }
 }
