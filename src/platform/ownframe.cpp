@@ -1,5 +1,7 @@
 #include "platform/ownframe.h"
 
+#include "platform/waylandwindowmenu.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -121,12 +123,14 @@ void TitleBar::paintEvent(QPaintEvent *)
                      painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, text.width()));
 }
 
-// No double-click: there is nothing to maximise. The desktop's window menu
-// stays on its own keys.
+// No double-click: there is nothing to maximise. The right button opens the
+// desktop's menu for the window, as on the desktop's own title bars.
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && window()->windowHandle())
         window()->windowHandle()->startSystemMove();
+    else if (event->button() == Qt::RightButton)
+        showDesktopWindowMenu(*window(), mapTo(window(), event->position().toPoint()));
     QWidget::mousePressEvent(event);
 }
 

@@ -175,6 +175,11 @@ bar=28
 window_sized 716 $((467 + bar)) "$framed" "the window with its own frame"
 sleep 0.5
 own_title_bar "$x" "$y" 716 "the main window"
+# A right-click on the bar asks for the desktop's window menu (sway has
+# none): the window goes on.
+send "rightclick $((x + 200)) $((y + 14))"
+sleep 0.5
+kill -0 "$framed" || fail "the window ended at a right-click on its title bar"
 # The help button, below the bar; the help box's own close box closes it.
 send "click $((x + 363)) $((y + bar + 17))"
 for _ in $(seq 100); do [[ -n $(windows Lantrove) ]] && break; sleep 0.1; done
