@@ -85,6 +85,10 @@ constexpr ProblemText kProblemTexts[] = {
     {ReadProblem::noWebPage,
      u"Aucune adresse capturée : le navigateur n'affiche pas de page web (un nouvel onglet vide).\r"
      u"Ouvrez la page voulue dans le navigateur, puis capturez de nouveau."},
+    {ReadProblem::pageNotWritten,
+     u"Aucune adresse capturée : le navigateur n'a pas enregistré la page affichée "
+     u"(une page qui change d'adresse d'elle-même, ou une fenêtre d'application).\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
     {ReadProblem::shownPageUntold,
      u"Aucune adresse capturée : le navigateur n'a pas indiqué à temps la page qu'il affiche.\r"
      u"Réessayez dans quelques secondes."},

@@ -177,6 +177,18 @@ constexpr RuleRow kRules[] = {
              return failed(ReadProblem::unknownWindow);
          return std::nullopt;
      }},
+    // A page that changed its address by script (a single-page site, a
+    // #section) keeps in the file the title it had before.
+    {"files written after the window's last change: its shown tab, whatever its title",
+     [](const Facts &f) -> std::optional<PageChoice> {
+         if (!f.window.filesAfterWindow)
+             return std::nullopt;
+         const Candidates last =
+             only(f.current, [](const PageCandidate *c) { return c->windowUsedLast && c->selectedTab; });
+         if (last.empty())
+             return std::nullopt;
+         return addresses(last).size() == 1 ? found(last.front()) : failed(ReadProblem::unknownWindow);
+     }},
     {"the window used last of the one file",
      [](const Facts &f) -> std::optional<PageChoice> {
          const Candidates last = only(f.current, [](const PageCandidate *c) {
@@ -188,8 +200,14 @@ constexpr RuleRow kRules[] = {
              return found(last.front());
          return failed(ReadProblem::unknownWindow);
      }},
+    // Files that hold every change of the window and no page for it: trying
+    // again does not help.
     {"no page fits",
-     [](const Facts &) -> std::optional<PageChoice> { return failed(ReadProblem::noMatchingTitle, true); }},
+     [](const Facts &f) -> std::optional<PageChoice> {
+         if (f.window.filesAfterWindow)
+             return failed(ReadProblem::pageNotWritten);
+         return failed(ReadProblem::noMatchingTitle, true);
+     }},
 };
 
 } // namespace

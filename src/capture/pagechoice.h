@@ -64,6 +64,10 @@ struct WindowEvidence {
     // user's input in it): which of the pages sharing its title it shows,
     // their shown tab is no clue to.
     bool filesBehindWindow = false;
+    // The files were written after the window's last change: they hold what
+    // it shows, even where the browser left an earlier title beside a page
+    // that changed its address by script.
+    bool filesAfterWindow = false;
     // The window shows a page without a title.
     bool untitledPage = false;
 };

@@ -35,6 +35,7 @@ enum class ReadProblem {
     shownPageUntold, // the browser did not tell its shown page in time, and its files cannot be trusted to
     severalUntitledPages, // the shown page has no title, and other open pages have none either
     noWebPage,       // the browser shows its own new-tab or blank page, no web page
+    pageNotWritten,  // the browser's files hold every change of the window, but not its page
 };
 
 // A source's answer: the page, or the reason there is none.

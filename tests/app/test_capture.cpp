@@ -232,7 +232,7 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
                                     ReadProblem::unknownWindow, ReadProblem::windowUsedLastUnknown,
                                     ReadProblem::desktopHelperAbsent, ReadProblem::desktopHelperNeedsLogin,
                                     ReadProblem::shownPageUntold, ReadProblem::severalUntitledPages,
-                                    ReadProblem::noWebPage};
+                                    ReadProblem::noWebPage, ReadProblem::pageNotWritten};
     QStringList texts;
     for (ReadProblem problem : problems) {
         CaptureWindow capture(true);

@@ -87,6 +87,16 @@ const QByteArray kAllTitled = SessionBytes()
                                   .window(2, 21, kAncienne.url.toUtf8(), kAncienne.title)
                                   .activeWindow(2)
                                   .marker();
+// A single-page site's view opened by script: the browser writes its
+// address with the title the page had before.
+const ShownPage kSpaView{"http://127.0.0.1:8765/vue2", u"Accueil SPA"_qs};
+const QByteArray kSpa = SessionBytes()
+                            .window(1, 11, "http://127.0.0.1:8765/spa.html")
+                            .navigation(11, 0, "http://127.0.0.1:8765/spa.html", u"Accueil SPA"_qs)
+                            .selectedNavigation(11, 1)
+                            .navigation(11, 1, kSpaView.url.toUtf8(), kSpaView.title)
+                            .activeWindow(1)
+                            .marker();
 const QByteArray kOtherProfile = SessionBytes().window(5, 51, kProfil.url.toUtf8()).activeWindow(5).marker();
 
 struct ChromiumCase {
@@ -97,6 +107,8 @@ struct ChromiumCase {
     bool settled;
     Expected expected;
     int windowsOnScreen = 1;
+    // The window's last change after the start; none: unknown.
+    std::optional<int> changedSecondsAfterStart;
 };
 
 } // namespace
@@ -153,12 +165,22 @@ TEST(PageChoice, ChromiumTellsTheShownPageFromItsSessionFilesOrSaysWhy)
         {"no window title (Wayland): the window activated last",
          {profileFile("Default", kTwoWindows)}, {}, {}, true, shows(kAvant), -1},
         {"no session file yet", {}, {}, nouvelle, false, says(ReadProblem::noSession)},
+        // The window's last change as the desktop tells it; the file is
+        // written 10 s after the start.
+        {"a page that changed its address by script keeps its earlier title in a file written since",
+         {profileFile("Default", kSpa)}, {}, u"Vue 2 - Chromium"_qs, false, shows(kSpaView), 1, 5},
+        {"the same in a file written before the change: the next write is waited for",
+         {profileFile("Default", kSpa)}, {}, u"Vue 2 - Chromium"_qs, false, says(ReadProblem::noSession), 1, 12},
+        {"a file written since the window's last change: its page, no write waited for",
+         {profileFile("Default", kAllTitled)}, {}, u"Accueil - Chromium"_qs, false, shows(kRetour), 2, 5},
     };
     for (const ChromiumCase &c : cases) {
         ChromiumWindowView window;
         window.title = c.windowTitle;
         window.processStart = kStart;
         window.windowsOnScreen = c.windowsOnScreen;
+        if (c.changedSecondsAfterStart)
+            window.lastChange = kStart.addSecs(*c.changedSecondsAfterStart);
         const bool wrote = !c.after.empty();
         expectChoice(chooseChromiumPage(wrote ? c.after : c.before, wrote ? c.before : std::vector<ChromiumFileReading>{},
                                         window, c.settled),

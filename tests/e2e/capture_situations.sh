@@ -24,6 +24,11 @@ page secret "Page secrete"
 page profil "Page du profil"
 page profil_prive "Page du profil"
 page apres "Apres le plantage"
+# A link to a part of the page that retitles it by script, as single-page
+# sites do: the browser writes the new address with the title before.
+printf '%s\n' '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Partie 0</title></head><body>' \
+  '<a href="#suite" onclick="setTimeout(() => document.title = &quot;Partie suite&quot;, 10)"' \
+  ' style="display:block;height:300px;font-size:60px">Suite</a></body></html>' > "$pages/partie.html"
 
 [[ $browser == chromium ]] && browser_args+=(--no-first-run)
 # The newest visible window whose name matches (the one opened last).
@@ -115,6 +120,13 @@ else
   # A new tab, nothing typed yet: the browser shows no web page.
   xdotool windowactivate --sync "$second"; sleep 0.3; xdotool key ctrl+t; sleep 1
   capture message
+  # In it, a page that goes to a part of itself and retitles itself by
+  # script, read a while later: its new address, never the page before.
+  go_to "$second" "$(url partie)"; wait_for_long '^Partie 0' >/dev/null; sleep 1
+  read -r px py < <(origin "$second")
+  xdotool mousemove $((px + 200)) $((py + 200)); sleep 0.3; xdotool click 1
+  wait_for_long '^Partie suite' >/dev/null; sleep 4
+  capture "$(url partie)#suite"
   xdotool windowactivate --sync "$second"; sleep 0.3; xdotool key ctrl+w; sleep 1
   # An incognito window.
   start_browser --incognito "$(url secret)"

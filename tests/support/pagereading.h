@@ -17,7 +17,8 @@ inline void PrintTo(ReadProblem problem, std::ostream *os)
                                         "severalPages", "newSessionPending", "unknownWindow",
                                         "windowUsedLastUnknown", "desktopHelperAbsent",
                                         "desktopHelperNeedsLogin", "desktopHelperDisabled",
-                                        "shownPageUntold", "severalUntitledPages", "noWebPage"};
+                                        "shownPageUntold", "severalUntitledPages", "noWebPage",
+                                        "pageNotWritten"};
     if (std::size_t(problem) < std::size(names))
         *os << names[int(problem)];
     else

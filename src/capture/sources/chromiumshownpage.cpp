@@ -151,7 +151,10 @@ PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
         }
     }
     WindowEvidence evidence;
-    evidence.settled = settled;
+    // Files written after the window's last change hold it: no write is
+    // waited for.
+    evidence.filesAfterWindow = writtenSince(files, window.lastChange);
+    evidence.settled = settled || evidence.filesAfterWindow;
     evidence.windowsMissingFromFiles = windowsInFiles > 0 && window.windowsOnScreen > windowsInFiles;
     return choosePage(evidence, candidates);
 }
@@ -194,9 +197,7 @@ PageReading chromiumShownPage(const SessionFilesLookup &files, const ChromiumWin
     const Readings first = readAll(paths, limits);
     if (first.problem != ReadProblem::none)
         return PageReading::failed(first.problem);
-    // Files written after the window's last change hold it: no write is
-    // waited for.
-    const PageChoice early = chooseChromiumPage(first.files, {}, window, writtenSince(first.files, window.lastChange));
+    const PageChoice early = chooseChromiumPage(first.files, {}, window, false);
     if (early.page || !early.nextWriteMayTell)
         return readingOf(early);
     if (!waitForChange(files, before, settle))

@@ -49,7 +49,8 @@ struct ChromiumFileReading {
 // The choice among the windows of these files (see choosePage). `before`:
 // the same files read before the capture's wait, to see which window the
 // browser wrote as activated meanwhile; `settled`: the files hold every
-// change the browser had to write.
+// change the browser had to write, as files written after the window's last
+// change do.
 PageChoice chooseChromiumPage(const std::vector<ChromiumFileReading> &files,
                               const std::vector<ChromiumFileReading> &before, const ChromiumWindowView &window,
                               bool settled);

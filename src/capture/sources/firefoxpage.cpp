@@ -141,6 +141,7 @@ PageChoice chooseFirefoxPage(const FirefoxSession *session, const QDateTime &wri
     // before the window's last change names a shown tab that may be old.
     evidence.filesBehindWindow =
         window.lastChange.isValid() && (!session || written <= window.lastChange.addMSecs(kChangeSlackMs));
+    evidence.filesAfterWindow = window.lastChange.isValid() && currentRun && !evidence.filesBehindWindow;
     if (currentRun && window.windowsOnScreen >= 0)
         evidence.windowsMissingFromFiles = window.windowsOnScreen > qsizetype(session->windows.size());
     return choosePage(evidence, candidates);
