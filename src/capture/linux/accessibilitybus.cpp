@@ -1,5 +1,6 @@
 #include "capture/linux/accessibilitybus.h"
 
+#include "capture/linux/accessibilitystatus.h"
 #include "capture/linux/dbuscall.h"
 
 #include <QDBusArgument>
@@ -19,9 +20,6 @@ namespace lantrove {
 
 namespace {
 
-const QString kBusService = QStringLiteral("org.a11y.Bus");
-const QString kBusPath = QStringLiteral("/org/a11y/bus");
-const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
@@ -140,31 +138,23 @@ std::optional<Object> applicationOf(const QDBusConnection &bus, qint64 pid)
 // it was on already.
 class EnabledForRead {
 public:
-    explicit EnabledForRead(const QDBusConnection &session) : session_(session)
+    EnabledForRead()
     {
-        const QVariant enabled = property(session_, {kBusService, kBusPath}, kStatus, QStringLiteral("IsEnabled"));
-        if (!enabled.isValid() || enabled.toBool())
+        const std::optional<bool> enabled = accessibilitySwitch(QStringLiteral("IsEnabled"));
+        if (!enabled || *enabled)
             return;
-        turnedOn_ = setEnabled(true);
+        turnedOn_ = setAccessibilityEnabled(true);
     }
     bool turnedOn() const { return turnedOn_; }
     ~EnabledForRead()
     {
         if (turnedOn_)
-            setEnabled(false);
+            setAccessibilityEnabled(false);
     }
     EnabledForRead(const EnabledForRead &) = delete;
     EnabledForRead &operator=(const EnabledForRead &) = delete;
 
 private:
-    bool setEnabled(bool on)
-    {
-        const QDBusMessage reply = call(session_, {kBusService, kBusPath}, kProperties, QStringLiteral("Set"),
-                                        {kStatus, QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(on))});
-        return reply.type() == QDBusMessage::ReplyMessage;
-    }
-
-    QDBusConnection session_;
     bool turnedOn_ = false;
 };
 
@@ -176,7 +166,8 @@ AccessibleReading accessibleShownPage(qint64 pid, const QString &windowTitle, st
     if (!session.isConnected() || pid <= 0)
         return {};
     const std::optional<QVariant> address =
-        firstAnswer(call(session, {kBusService, kBusPath}, kBusService, QStringLiteral("GetAddress")));
+        firstAnswer(call(session, {kAccessibilityBusService, kAccessibilityBusPath}, kAccessibilityBusService,
+                         QStringLiteral("GetAddress")));
     if (!address)
         return {};
 
@@ -185,7 +176,7 @@ AccessibleReading accessibleShownPage(qint64 pid, const QString &windowTitle, st
     {
         const QDBusConnection bus = QDBusConnection::connectToBus(address->toString(), name);
         if (bus.isConnected()) {
-            const EnabledForRead enabled(session);
+            const EnabledForRead enabled;
             // A browser exports its windows a moment after the bus is
             // enabled, and its documents a moment after them.
             const QDeadlineTimer deadline(wait);

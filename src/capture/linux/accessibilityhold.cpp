@@ -1,9 +1,8 @@
 #include "capture/linux/accessibilityhold.h"
 
-#include "capture/linux/dbuscall.h"
+#include "capture/linux/accessibilitystatus.h"
 
 #include <QDBusConnection>
-#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -16,30 +15,6 @@
 namespace lantrove {
 
 namespace {
-
-const QString kBusService = QStringLiteral("org.a11y.Bus");
-const QString kBusPath = QStringLiteral("/org/a11y/bus");
-const QString kStatus = QStringLiteral("org.a11y.Status");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-constexpr int kCallTimeoutMs = 1000;
-
-std::optional<bool> status(const QString &name)
-{
-    const std::optional<QVariant> answer =
-        firstAnswer(callAndWait(QDBusConnection::sessionBus(), kBusService, kBusPath, kProperties,
-                                QStringLiteral("Get"), {kStatus, name}, kCallTimeoutMs));
-    if (!answer)
-        return std::nullopt;
-    return answer->value<QDBusVariant>().variant().toBool();
-}
-
-bool setEnabled(bool on)
-{
-    return callAndWait(QDBusConnection::sessionBus(), kBusService, kBusPath, kProperties, QStringLiteral("Set"),
-                       {kStatus, QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(on))},
-                       kCallTimeoutMs)
-               .type() == QDBusMessage::ReplyMessage;
-}
 
 // Whether the note names a program of ours that still runs.
 bool heldByARunningCopy(const QString &note)
@@ -70,16 +45,16 @@ AccessibilityHold::AccessibilityHold(bool wanted)
 
 void AccessibilityHold::begin()
 {
-    const std::optional<bool> enabled = status(QStringLiteral("IsEnabled"));
+    const std::optional<bool> enabled = accessibilitySwitch(QStringLiteral("IsEnabled"));
     if (!enabled)
         return;
     if (*enabled) {
         // On: a screen reader's, another copy's, or ours from a run that was
         // killed, which this run then ends.
         turnedOn_ = QFile::exists(note_) && !heldByARunningCopy(note_) &&
-                    !status(QStringLiteral("ScreenReaderEnabled")).value_or(true);
+                    !accessibilitySwitch(QStringLiteral("ScreenReaderEnabled")).value_or(true);
     } else {
-        turnedOn_ = setEnabled(true);
+        turnedOn_ = setAccessibilityEnabled(true);
     }
     if (turnedOn_) {
         QSaveFile note(note_);
@@ -98,8 +73,8 @@ AccessibilityHold::~AccessibilityHold()
         return;
     // A screen reader started meanwhile keeps it.
     QFile::remove(note_);
-    if (!status(QStringLiteral("ScreenReaderEnabled")).value_or(true))
-        setEnabled(false);
+    if (!accessibilitySwitch(QStringLiteral("ScreenReaderEnabled")).value_or(true))
+        setAccessibilityEnabled(false);
 }
 
 } // namespace lantrove
