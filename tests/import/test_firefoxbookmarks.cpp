@@ -142,7 +142,7 @@ TEST(FirefoxBookmarks, ADatabaseThatIsNoneOrTooLargeGivesItsProblem)
     writeFile(database, QByteArray("SQLite format 3\0garbage", 24) + QByteArray(4096, '\xff'));
     EXPECT_EQ(readFirefoxBookmarks(profile.path()).problem, BookmarkProblem::notBookmarks);
     QFile(database).resize(qint64(1) << 30);
-    EXPECT_EQ(readFirefoxBookmarks(profile.path(), kMaxPlacesBytes).problem, BookmarkProblem::tooLarge);
+    EXPECT_EQ(readFirefoxBookmarks(profile.path(), ReadingBound(), kMaxPlacesBytes).problem, BookmarkProblem::tooLarge);
 }
 
 TEST(BrowserProfiles, FindsFirefoxAndChromiumFamilyProfilesWithBookmarks)
