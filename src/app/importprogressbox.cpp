@@ -10,7 +10,7 @@ namespace lantrove {
 ImportProgressBox::ImportProgressBox(QWidget *window) : QDialog(window)
 {
     setObjectName(QStringLiteral("ImportProgress"));
-    setWindowTitle(QStringLiteral("Importer des favoris"));
+    setWindowTitle(QStringLiteral("Importation des favoris"));
     setWindowModality(Qt::NonModal);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Importation en cours…"), this));
