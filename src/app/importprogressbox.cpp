@@ -12,6 +12,7 @@ ImportProgressBox::ImportProgressBox(QWidget *window) : QDialog(window)
     setObjectName(QStringLiteral("ImportProgress"));
     setWindowTitle(QStringLiteral("Importation des favoris"));
     setWindowModality(Qt::NonModal);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Importation en cours…"), this));
     auto *bar = new QProgressBar(this);
