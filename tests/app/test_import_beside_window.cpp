@@ -126,30 +126,59 @@ protected:
 
 } // namespace
 
-// Megabytes of "&" without ";" in one address: read in a blink, off the
-// window's thread.
-TEST_F(ImportBesideWindow, AFileOfAmpersandsReadsWhileTheWindowAnswers)
+// Sources built to cost, each read off the window's thread while a timer of
+// the window's keeps firing: megabytes of "&" without ";" in one address,
+// and a Chromium profile of two hundred thousand bookmarks.
+TEST_F(ImportBesideWindow, LargeSourcesReadWhileTheWindowAnswers)
 {
-    QByteArray bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://amp.example/";
-    bytes += QByteArray(4 * 1024 * 1024, '&');
-    bytes += "\">x</A>\n</DL><p>\n";
-    folder.write(QStringLiteral("amp.html"), bytes);
-    dialogs.choiceAnswers = {0};
-    dialogs.fileAnswers = {folder.path(QStringLiteral("amp.html"))};
-    dialogs.confirmAnswers = {true};
-    Heartbeat heartbeat;
-    QElapsedTimer took;
-    took.start();
-    startImport();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->importing(); }, 60000));
-    std::cout << "[ measured ] 4 MB of '&': read in " << took.elapsed() << " ms, longest gap of the window's "
-              << heartbeat.longestGapMs() << " ms\n";
-    EXPECT_LT(took.elapsed(), 20000);
-    ASSERT_EQ(dialogs.confirmations().size(), 1);
-    EXPECT_EQ(delphi()->addresses().count(), 2);
-    EXPECT_TRUE(delphi()->addresses().items().last().startsWith(u"https://amp.example/&&&"));
-    EXPECT_FALSE(QGuiApplication::overrideCursor());
-    EXPECT_EQ(progressBox(), nullptr);
+    QByteArray ampersands = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://amp.example/";
+    ampersands += QByteArray(4 * 1024 * 1024, '&');
+    ampersands += "\">x</A>\n</DL><p>\n";
+    folder.write(QStringLiteral("amp.html"), ampersands);
+
+    const int many = 200000;
+    QByteArray chromium = R"({"roots":{"other":{"type":"folder","name":"o","children":[)";
+    for (int i = 0; i < many; ++i)
+        chromium += (i ? "," : "") + QByteArray(R"({"type":"url","name":"n","url":"https://n.example/)") +
+                    QByteArray::number(i) + "\"}";
+    chromium += "]}}}";
+    QDir home(home_.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral(".config/chromium/Default")));
+    QFile bookmarks(home.filePath(QStringLiteral(".config/chromium/Default/Bookmarks")));
+    ASSERT_TRUE(bookmarks.open(QIODevice::WriteOnly));
+    bookmarks.write(chromium);
+    bookmarks.close();
+
+    const struct {
+        const char *name;
+        int choice;
+        int added;
+        QString last;
+    } sources[] = {
+        {"4 MB of '&'", 0, 1, "https://amp.example/" + QString(4 * 1024 * 1024, u'&')},
+        {"200,000 Chromium bookmarks", 1, many, "https://n.example/" + QString::number(many - 1)},
+    };
+    int count = delphi()->addresses().count();
+    for (const auto &source : sources) {
+        dialogs.choiceAnswers = {source.choice};
+        dialogs.fileAnswers = {folder.path(QStringLiteral("amp.html"))};
+        dialogs.confirmAnswers = {true};
+        Heartbeat heartbeat;
+        QElapsedTimer took;
+        took.start();
+        startImport();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->importing(); }, 60000)) << source.name;
+        std::cout << "[ measured ] " << source.name << ": read in " << took.elapsed() << " ms, "
+                  << heartbeat.beats() << " beats of 10 ms, longest gap of the window's "
+                  << heartbeat.longestGapMs() << " ms\n";
+        EXPECT_LT(took.elapsed(), 30000) << source.name;
+        count += source.added;
+        EXPECT_EQ(delphi()->addresses().count(), count) << source.name;
+        EXPECT_EQ(delphi()->addresses().items().last(), source.last) << source.name;
+        EXPECT_FALSE(QGuiApplication::overrideCursor()) << source.name;
+        EXPECT_EQ(progressBox(), nullptr) << source.name;
+    }
+    EXPECT_EQ(dialogs.confirmations().size(), 2);
 }
 
 // Each way to cancel: the read stops, nothing is asked or added, the copy
