@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/importprogressbox.h"
 #include "capture/extraction.h"
 #include "model/outsideaddress.h"
-#include "app/importprogressbox.h"
 #include "platform/guard.h"
 #include "ui_mainwindow.h"
 
@@ -22,10 +22,10 @@ const QString kBrowserService = QStringLiteral("IExplore");
 const QString kBrowserNotOpen =
     QStringLiteral("Action impossible, votre navigateur Internet Explorer n'est pas ouvert");
 const QString kConnected = QStringLiteral("Connecté");
+const QString kNotConnected = QStringLiteral("Non Connecté");
 
 // How long the window's end waits for an abandoned import to stop.
 constexpr unsigned long kAbandonedImportWait = 1500; // ms
-const QString kNotConnected = QStringLiteral("Non Connecté");
 
 // What the user reads when the browser was found but its page could not be
 // read, and what to do about it.
