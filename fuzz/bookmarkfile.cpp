@@ -27,7 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             folders.push_back({bookmark.folder, {}});
         folders[at->second].addresses.append(bookmark.address);
     }
-    const BookmarkReading again = readBookmarkFile(browserBookmarksFile(folders));
+    // Escaped, an address of "&" grows five times: past the reader's size
+    // bound, the file is refused whole.
+    const QByteArray exported = browserBookmarksFile(folders);
+    const BookmarkReading again = readBookmarkFile(exported);
+    if (exported.size() > kMaxBookmarkFileBytes) {
+        FUZZ_CHECK(again.problem == BookmarkProblem::tooLarge);
+        return 0;
+    }
     FUZZ_CHECK(again.problem == BookmarkProblem::none);
     std::size_t written = 0;
     for (const BookmarkFolder &folder : folders) {

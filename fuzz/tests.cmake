@@ -29,3 +29,14 @@ foreach(target IN LISTS FUZZ_TARGETS)
             ${CMAKE_CURRENT_LIST_DIR}/corpus/${target} ${runs})
   set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The bookmark readers again, on inputs of several megabytes (seeds made at
+# each run, mutated up to 8 MB): a cost that grows faster than the size shows
+# as a timeout there. Bounded in time, as each input takes a while.
+set(LANTROVE_FUZZ_LARGE_SECONDS 20 CACHE STRING "Seconds of new large inputs per bookmark reader in the test suite")
+foreach(target bookmarkfile chromiumbookmarks)
+  add_test(NAME fuzz_${target}_large
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_large.sh ${FUZZ_BINARY_DIR}/fuzz_${target}
+            ${CMAKE_CURRENT_LIST_DIR}/corpus/${target} ${LANTROVE_FUZZ_LARGE_SECONDS})
+  set_tests_properties(fuzz_${target}_large PROPERTIES TIMEOUT 300)
+endforeach()

@@ -49,7 +49,11 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     FormCreate();
 }
 
-TForm1::~TForm1() { waitForCapture(); }
+TForm1::~TForm1()
+{
+    abandonImport();
+    waitForReader();
+}
 
 void TForm1::drawOwnTitleBar()
 {
@@ -163,6 +167,8 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // An import is not waited for: the lists are saved as they stand.
+    abandonImport();
     if (FormClose())
         event->accept();
     else
@@ -171,6 +177,11 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    // Escape during an import cancels it, wherever the focus is.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && importing()) {
+        abandonImport();
+        return;
+    }
     if (keyboardButtons_->handle(event, focusWidget()))
         return;
     QWidget::keyPressEvent(event);

@@ -4,14 +4,18 @@
 #include "capture/externalbrowser.h"
 #include "export/htmlpage.h"
 #include "model/addresssearch.h"
+#include "model/bookmarkimport.h"
 #include "model/categorytable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "storage/bookmarkreading.h"
 #include "storage/favoritesfile.h"
 #include "storage/settings.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +36,7 @@ namespace lantrove {
 
 class AddressListView;
 class FindBox;
+class ImportProgressBox;
 class WebBrowser;
 
 // The main window and composition root: it owns every control, runs the
@@ -119,6 +124,12 @@ public:
     // file that browsers import.
     void ImporterFavoris(int row);
     void ExporterPourNavigateur();
+    // Whether an import reads beside the window.
+    bool importing() const { return reader_ && readerKind_ == BesideWork::import; }
+    // The running import is dropped: told to stop, its answer never used,
+    // nothing of it added. For a close or the session's end, which do not
+    // wait for it.
+    void abandonImport();
 
     // Layouts and help (mainwindow_layout.cpp).
     void BtnTailleFicheClick();
@@ -141,7 +152,7 @@ public:
     void Connection();
     void ButtoncaptureClick();
     // Whether a capture waits for the browser's answer.
-    bool capturing() const { return captureReader_ != nullptr; }
+    bool capturing() const { return reader_ && readerKind_ == BesideWork::capture; }
     void showConnected();
     void showNotConnected();
 
@@ -201,12 +212,24 @@ private:
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
     void captureAnswered(const QString &reply, ReadProblem problem);
-    // Runs work on the capture's thread, under the busy cursor, then
-    // answered on the window's: one at a time, a close waits for it.
-    void runBesideWindow(std::function<void()> work, std::function<void()> answered);
+    // What runs beside the window: a capture's read, bounded by itself,
+    // which a close waits for; an import's, which a close or the session's
+    // end abandons.
+    enum class BesideWork { capture, import };
+    // Runs work on a thread of its own, under the busy cursor, then
+    // answered on the window's: one at a time.
+    void runBesideWindow(std::function<void()> work, std::function<void()> answered,
+                         BesideWork kind = BesideWork::capture);
     void enableDesktopHelperAndCapture();
-    // Waits for a capture's read, dropping its answer: the window goes.
-    void waitForCapture();
+    // Waits for the read beside the window, dropping its answer: the window
+    // goes. An abandoned import is waited for a moment only.
+    void waitForReader();
+    // Reads bookmarks into a category beside the window, with the progress
+    // box, then asks and adds (mainwindow_bookmarks.cpp).
+    void importBesideWindow(int row, const QString &source,
+                            std::function<BookmarkReading(const ReadingBound &)> read);
+    void importAnswered(int row, const QString &source, const QStringList &present, BookmarkProblem problem,
+                        const ImportPlan &plan);
 
     // Makes a control a drop target whose drop handlers run through the
     // guard: drop for the program's own drops, outside, when given, for the
@@ -246,7 +269,11 @@ private:
     bool followingWindow_ = false;
     bool waitingForLinks_ = false; // the engine has yet to give the page's links
     bool closeAfterWait_ = false;  // a close came during that wait or a capture
-    QThread *captureReader_ = nullptr; // the capture's read of the browser, while it runs
+    QThread *reader_ = nullptr; // the read beside the window, while it runs
+    BesideWork readerKind_ = BesideWork::capture;
+    bool readerAbandoned_ = false; // its answer is dropped
+    std::shared_ptr<std::atomic<bool>> importStop_; // tells the import's read to stop
+    QPointer<ImportProgressBox> importProgress_;
 
     // A stored file that existed at start-up but could not be read is left as
     // it is at close: this run never held its contents.

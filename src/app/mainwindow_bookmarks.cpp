@@ -2,6 +2,7 @@
 
 #include "app/addresslistview.h"
 #include "app/buttoncaption.h"
+#include "app/importprogressbox.h"
 #include "export/browserbookmarks.h"
 #include "import/browserprofiles.h"
 #include "import/firefoxbookmarks.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace lantrove {
 
@@ -74,6 +76,8 @@ void TForm1::ExporterPourNavigateur()
 
 void TForm1::ImporterFavoris(int row)
 {
+    if (reader_)
+        return; // one read beside the window at a time
     const std::vector<BrowserProfile> profiles = findBrowserProfiles(QProcess::systemEnvironment());
     QStringList choices{QStringLiteral("Un fichier de favoris exporté par un navigateur (HTML)…")};
     for (const BrowserProfile &profile : profiles)
@@ -85,8 +89,6 @@ void TForm1::ImporterFavoris(int row)
     if (!chosen || *chosen < 0 || *chosen >= choices.size())
         return;
 
-    QString source;
-    BookmarkReading reading;
     if (*chosen == 0) {
         if (importDialog_.title.isEmpty())
             importDialog_ = {.title = QStringLiteral("Importer un fichier de favoris"),
@@ -96,28 +98,80 @@ void TForm1::ImporterFavoris(int row)
         const std::optional<QString> file = dialogs_.openFile(importDialog_);
         if (!file)
             return;
-        source = *file;
-        reading = busy([&] { return readBookmarkFileAt(source); });
-    } else {
-        const BrowserProfile &profile = profiles[std::size_t(*chosen - 1)];
-        source = profile.folder;
-        reading = busy([&] {
-            return profile.kind == BrowserProfile::Kind::firefox
-                       ? readFirefoxBookmarks(profile.folder)
-                       : readChromiumBookmarksAt(QDir(profile.folder).filePath(QStringLiteral("Bookmarks")));
-        });
-    }
-    if (reading.problem != BookmarkProblem::none) {
-        dialogs_.showMessage(bookmarkProblemText(reading.problem, source));
+        const QString source = *file;
+        importBesideWindow(row, source, [source](const ReadingBound &bound) { return readBookmarkFileAt(source, bound); });
         return;
     }
+    const BrowserProfile profile = profiles[std::size_t(*chosen - 1)];
+    importBesideWindow(row, profile.folder, [profile](const ReadingBound &bound) {
+        return profile.kind == BrowserProfile::Kind::firefox
+                   ? readFirefoxBookmarks(profile.folder, bound)
+                   : readChromiumBookmarksAt(QDir(profile.folder).filePath(QStringLiteral("Bookmarks")), bound);
+    });
+}
 
+// The read and the sorting out of duplicates run on a thread of their own,
+// bounded in time and stopped by « Annuler », Escape, a close or the end of
+// the session; the window paints and answers meanwhile. Nothing is added
+// before the user says yes, on the window's thread.
+void TForm1::importBesideWindow(int row, const QString &source,
+                                std::function<BookmarkReading(const ReadingBound &)> read)
+{
+    struct Outcome {
+        BookmarkProblem problem = BookmarkProblem::none;
+        ImportPlan plan;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const QStringList present = categories_[row].list->addresses().items();
+    importStop_ = stop;
+    runBesideWindow(
+        [read = std::move(read), present, stop, outcome] {
+            const ReadingBound bound(kMaxReadingTime, stop.get());
+            BookmarkReading reading = read(bound);
+            if (reading.problem != BookmarkProblem::none) {
+                outcome->problem = reading.problem;
+                return;
+            }
+            QStringList incoming;
+            incoming.reserve(qsizetype(reading.bookmarks.size()));
+            for (Bookmark &bookmark : reading.bookmarks)
+                incoming.append(std::move(bookmark.address));
+            reading.bookmarks = {};
+            outcome->plan = planImport(present, incoming);
+        },
+        [this, row, source, present, outcome] {
+            importStop_.reset();
+            importAnswered(row, source, present, outcome->problem, outcome->plan);
+        },
+        BesideWork::import);
+    importProgress_ = new ImportProgressBox(this);
+    connect(importProgress_, &ImportProgressBox::cancelled, this, &TForm1::abandonImport);
+    importProgress_->show();
+}
+
+void TForm1::abandonImport()
+{
+    if (!importing() || readerAbandoned_)
+        return;
+    readerAbandoned_ = true;
+    if (importStop_)
+        importStop_->store(true);
+    importStop_.reset();
+    if (importProgress_)
+        importProgress_->hide();
+}
+
+void TForm1::importAnswered(int row, const QString &source, const QStringList &present, BookmarkProblem problem,
+                            const ImportPlan &plan)
+{
+    if (problem != BookmarkProblem::none) {
+        if (const QString why = bookmarkProblemText(problem, source); !why.isEmpty())
+            dialogs_.showMessage(why);
+        return;
+    }
     AddressList &list = categories_[row].list->addresses();
-    QStringList incoming;
-    incoming.reserve(qsizetype(reading.bookmarks.size()));
-    for (Bookmark &bookmark : reading.bookmarks)
-        incoming.append(std::move(bookmark.address));
-    const ImportPlan plan = busy([&] { return planImport(list.items(), incoming); });
+    const QString caption = captionOf(categories_[row].button);
     const QString duplicates = counted(plan.duplicates, "doublon", "doublons");
     if (plan.added.isEmpty()) {
         dialogs_.showMessage(
@@ -134,7 +188,13 @@ void TForm1::ImporterFavoris(int row)
                  : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.").arg(duplicates))))
         return;
     busy([&] {
-        list.appendAll(plan.added);
+        QStringList added = plan.added;
+        // Filed meanwhile by the user, while the import read: not twice.
+        if (!list.items().isSharedWith(present)) {
+            const QSet<QString> now(list.items().cbegin(), list.items().cend());
+            added.removeIf([&](const QString &address) { return now.contains(address); });
+        }
+        list.appendAll(added);
         // A sorted category takes them at their alphabetical places.
         if (ui_->CheckTri->isChecked()) {
             list.setSorted(false);

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "app/importprogressbox.h"
 #include "capture/extraction.h"
 #include "model/outsideaddress.h"
 #include "platform/guard.h"
@@ -22,6 +23,9 @@ const QString kBrowserNotOpen =
     QStringLiteral("Action impossible, votre navigateur Internet Explorer n'est pas ouvert");
 const QString kConnected = QStringLiteral("Connecté");
 const QString kNotConnected = QStringLiteral("Non Connecté");
+
+// How long the window's end waits for an abandoned import to stop.
+constexpr unsigned long kAbandonedImportWait = 1500; // ms
 
 // What the user reads when the browser was found but its page could not be
 // read, and what to do about it.
@@ -148,7 +152,7 @@ void TForm1::showNotConnected()
 // A second click meanwhile starts nothing; a close waits for the answer.
 void TForm1::ButtoncaptureClick()
 {
-    if (captureReader_)
+    if (reader_)
         return;
     if (!NavigateurOuvert(externalBrowser_)) {
         dialogs_.showMessage(kBrowserNotOpen);
@@ -168,28 +172,33 @@ void TForm1::ButtoncaptureClick()
         [this, answer] { captureAnswered(answer->reply, answer->problem); });
 }
 
-void TForm1::runBesideWindow(std::function<void()> work, std::function<void()> answered)
+void TForm1::runBesideWindow(std::function<void()> work, std::function<void()> answered, BesideWork kind)
 {
     auto failure = std::make_shared<std::exception_ptr>(); // told on the window's thread, as any handler's
-    captureReader_ = QThread::create([work = std::move(work), failure] {
+    reader_ = QThread::create([work = std::move(work), failure] {
         try {
             work();
         } catch (...) {
             *failure = std::current_exception();
         }
     });
-    connect(captureReader_, &QThread::finished, this, [this, failure, answered = std::move(answered)] {
-        waitForCapture();
-        runGuarded(dialogs_, [&] {
-            if (*failure)
-                std::rethrow_exception(*failure);
-            answered();
-        });
+    readerKind_ = kind;
+    readerAbandoned_ = false;
+    connect(reader_, &QThread::finished, this, [this, failure, answered = std::move(answered)] {
+        const bool abandoned = readerAbandoned_;
+        waitForReader();
+        if (!abandoned) {
+            runGuarded(dialogs_, [&] {
+                if (*failure)
+                    std::rethrow_exception(*failure);
+                answered();
+            });
+        }
         if (std::exchange(closeAfterWait_, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    captureReader_->start();
+    reader_->start();
 }
 
 // The user agreed: the desktop's helper is enabled (which may take a
@@ -224,13 +233,22 @@ void TForm1::captureAnswered(const QString &reply, ReadProblem problem)
     showConnected();
 }
 
-void TForm1::waitForCapture()
+void TForm1::waitForReader()
 {
-    if (!captureReader_)
+    if (!reader_)
         return;
-    QThread *reader = std::exchange(captureReader_, nullptr);
-    reader->wait(); // finished is told a moment before the thread ends
-    delete reader;
+    QThread *reader = std::exchange(reader_, nullptr);
+    // An abandoned import was told to stop and stops within its next steps;
+    // one held in a read that never returns (a file system that hangs) is
+    // left to run to the process's end rather than hold the window's.
+    if (readerKind_ == BesideWork::import && readerAbandoned_ && !reader->wait(kAbandonedImportWait)) {
+        reader->disconnect(this);
+        reader->setParent(nullptr);
+    } else {
+        reader->wait(); // finished is told a moment before the thread ends
+        delete reader;
+    }
+    delete importProgress_;
     QApplication::restoreOverrideCursor();
 }
 

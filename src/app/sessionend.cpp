@@ -45,6 +45,8 @@ void SessionEnd::end(int signal)
         return;
     ending_ = true;
     signal_ = signal;
+    // An import would hold the end: it is dropped, and the lists saved as they stand.
+    window_.abandonImport();
     failed_ = !save();
     QCoreApplication::exit(failed_ ? 1 : 0);
 }

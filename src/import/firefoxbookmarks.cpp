@@ -1,6 +1,8 @@
 #include "import/firefoxbookmarks.h"
 
 #include "capture/sources/firefoxplaces.h"
+#include "import/placescopy.h"
+#include "import/sqlitebound.h"
 
 #include <QDir>
 #include <QHash>
@@ -33,41 +35,54 @@ struct Entry {
     QString guid;
 };
 
-// Every entry of the bookmarks table; nothing when the database is none.
-std::optional<std::vector<Entry>> entriesOf(const QString &database, bool &tooMany)
+// Every entry of the bookmarks table, or why there is none: notBookmarks
+// when the database is none, tooMany beyond the bound, or the reading's
+// bound reached (within SQLite's steps too).
+BookmarkProblem entriesOf(const QString &database, const ReadingBound &bound, std::vector<Entry> &entries)
 {
     const QString name = QStringLiteral("lantrove-firefox-bookmarks-") + QUuid::createUuid().toString();
-    std::optional<std::vector<Entry>> entries;
+    BookmarkProblem problem = BookmarkProblem::notBookmarks;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         connection.setDatabaseName(database);
         if (connection.open()) {
+            const SqliteBound held(connection, bound);
             QSqlQuery query(connection);
             query.setForwardOnly(true);
-            if (query.exec(kEntries.arg(kMaxBookmarks * 2 + 1))) {
-                entries.emplace();
+            if (!held.holds())
+                problem = BookmarkProblem::unreadable; // no bound, no read
+            else if (query.exec(kEntries.arg(kMaxBookmarks * 2 + 1))) {
+                problem = BookmarkProblem::none;
+                qsizetype steps = 0;
                 while (query.next()) {
-                    if (entries->size() >= std::size_t(kMaxBookmarks) * 2) {
-                        tooMany = true;
+                    if (entries.size() >= std::size_t(kMaxBookmarks) * 2) {
+                        problem = BookmarkProblem::tooMany;
                         break;
                     }
-                    entries->push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                                        query.value(2).toInt(), query.value(3).toLongLong(),
-                                        query.value(4).toString(), query.value(5).toString(),
-                                        query.value(6).toString()});
+                    if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none) {
+                        problem = stop;
+                        break;
+                    }
+                    entries.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                                       query.value(2).toInt(), query.value(3).toLongLong(),
+                                       query.value(4).toString(), query.value(5).toString(),
+                                       query.value(6).toString()});
                 }
             }
+            // A step that the bound stopped ends the rows as an error would.
+            if (const BookmarkProblem stop = bound.reached(); stop != BookmarkProblem::none)
+                problem = stop;
             query.finish();
             connection.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return entries;
+    return problem;
 }
 
 // The tree walked from its root, depth first in each folder's order; a
 // folder reached twice (a loop in a damaged database) is walked once.
-BookmarkReading flatten(const std::vector<Entry> &entries)
+BookmarkReading flatten(const std::vector<Entry> &entries, const ReadingBound &bound)
 {
     QHash<qint64, std::vector<const Entry *>> children;
     QHash<qint64, const Entry *> byId;
@@ -87,7 +102,10 @@ BookmarkReading flatten(const std::vector<Entry> &entries)
     BookmarkReading reading;
     QSet<qint64> walked;
     std::vector<std::pair<const Entry *, int>> stack{{root, 0}};
+    qsizetype steps = 0;
     while (!stack.empty()) {
+        if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none)
+            return BookmarkReading::failed(stop);
         const auto [entry, depth] = stack.back();
         stack.pop_back();
         if (entry->type == kBookmark) {
@@ -113,7 +131,7 @@ BookmarkReading flatten(const std::vector<Entry> &entries)
 
 } // namespace
 
-BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxBytes)
+BookmarkReading readFirefoxBookmarks(const QString &profileFolder, const ReadingBound &bound, qint64 maxBytes)
 {
     const QDir profile(profileFolder);
     const qint64 bytes = placesBytes(profile);
@@ -121,18 +139,21 @@ BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxByt
         return BookmarkReading::failed(BookmarkProblem::unreadable);
     if (bytes > maxBytes)
         return BookmarkReading::failed(BookmarkProblem::tooLarge);
-    // A copy caught while the browser takes in its log may not read: once more.
+    // A copy caught while the browser takes in its log may not read: once
+    // more. The copy goes with its folder on every way out of this block.
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTemporaryDir copy;
-        if (!copy.isValid() || !copyPlaces(profile, QDir(copy.path())))
+        if (!copy.isValid())
             return BookmarkReading::failed(BookmarkProblem::unreadable);
-        bool tooMany = false;
-        const std::optional<std::vector<Entry>> entries =
-            entriesOf(QDir(copy.path()).filePath(kPlacesDatabase), tooMany);
-        if (tooMany)
-            return BookmarkReading::failed(BookmarkProblem::tooMany);
-        if (entries)
-            return flatten(*entries);
+        if (const BookmarkProblem problem = copyPlacesWithin(profile, QDir(copy.path()), bound);
+            problem != BookmarkProblem::none)
+            return BookmarkReading::failed(problem);
+        std::vector<Entry> entries;
+        const BookmarkProblem problem = entriesOf(QDir(copy.path()).filePath(kPlacesDatabase), bound, entries);
+        if (problem == BookmarkProblem::none)
+            return flatten(entries, bound);
+        if (problem != BookmarkProblem::notBookmarks)
+            return BookmarkReading::failed(problem);
     }
     return BookmarkReading::failed(BookmarkProblem::notBookmarks);
 }

@@ -15,7 +15,10 @@ inline constexpr qint64 kMaxPlacesBytes = 512 * 1024 * 1024;
 // meanwhile: the menu, the toolbar, the other and the mobile bookmarks, each
 // folder's entries in order, without tags, separators and queries ("place:").
 // unreadable without a database that can be copied, notBookmarks when the
-// copy is no places database, tooLarge beyond maxBytes.
-BookmarkReading readFirefoxBookmarks(const QString &profileFolder, qint64 maxBytes = kMaxPlacesBytes);
+// copy is no places database, tooLarge beyond maxBytes, cancelled or
+// tooSlow when the bound is reached, in the copy as in SQLite's steps. The
+// copy is removed before the reading returns.
+BookmarkReading readFirefoxBookmarks(const QString &profileFolder, const ReadingBound &bound = ReadingBound(),
+                                     qint64 maxBytes = kMaxPlacesBytes);
 
 } // namespace lantrove

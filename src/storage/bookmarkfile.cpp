@@ -3,6 +3,7 @@
 #include "storage/cp1252.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,14 +19,21 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// Longer than any entity's name ("#x10FFFF", "quot") with a few leading zeros.
+constexpr qsizetype kLongestEntity = 10;
+
 // The text of an entity reference at `at` (just after "&"), and where the
-// text goes on; nothing for a lone "&".
+// text goes on; nothing for a lone "&". The ";" is looked for no further
+// than the longest entity, so that a text of "&" without ";" reads in a time
+// that grows with its length, not with its square.
 std::optional<std::pair<QString, qsizetype>> entityAt(QStringView text, qsizetype at)
 {
-    const qsizetype semicolon = text.indexOf(u';', at);
-    if (semicolon < 0 || semicolon - at > 10)
+    const QStringView within = text.sliced(at, std::min(text.size() - at, kLongestEntity + 1));
+    const qsizetype length = within.indexOf(u';');
+    if (length < 0)
         return std::nullopt;
-    const QStringView name = text.sliced(at, semicolon - at);
+    const qsizetype semicolon = at + length;
+    const QStringView name = text.sliced(at, length);
     static const std::pair<QStringView, char16_t> named[] = {
         {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", 0xA0},
     };
@@ -136,7 +144,7 @@ QString decode(QByteArrayView bytes)
 
 } // namespace
 
-BookmarkReading readBookmarkFile(QByteArrayView bytes)
+BookmarkReading readBookmarkFile(QByteArrayView bytes, const ReadingBound &bound)
 {
     if (bytes.size() > kMaxBookmarkFileBytes)
         return BookmarkReading::failed(BookmarkProblem::tooLarge);
@@ -156,7 +164,10 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes)
     QString nextFolder; // the title of the folder whose list comes next
     bool listSeen = false;
     qsizetype i = kDoctype.size();
+    qsizetype steps = 0;
     while (true) {
+        if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none)
+            return BookmarkReading::failed(stop);
         const qsizetype open = text.indexOf(u'<', i);
         if (open < 0)
             break;
@@ -207,9 +218,9 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes)
     return reading;
 }
 
-BookmarkReading readBookmarkFileAt(const QString &path)
+BookmarkReading readBookmarkFileAt(const QString &path, const ReadingBound &bound)
 {
-    return readBookmarksAt(path, readBookmarkFile);
+    return readBookmarksAt(path, readBookmarkFile, bound);
 }
 
 } // namespace lantrove

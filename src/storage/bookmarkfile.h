@@ -12,11 +12,12 @@ namespace lantrove {
 // (H3) that holds it. UTF-8, or Windows-1252 when the bytes are no UTF-8.
 // notBookmarks without the file's first line; damaged for NUL bytes, a tag,
 // comment or folder left open (a file cut short); tooDeep, tooMany beyond
-// the bounds.
-BookmarkReading readBookmarkFile(QByteArrayView bytes);
+// the bounds; cancelled or tooSlow when the bound is reached. Its time grows
+// with the file's size, never faster.
+BookmarkReading readBookmarkFile(QByteArrayView bytes, const ReadingBound &bound = ReadingBound());
 
 // The same from a file; tooLarge beyond kMaxBookmarkFileBytes, before
 // anything is read.
-BookmarkReading readBookmarkFileAt(const QString &path);
+BookmarkReading readBookmarkFileAt(const QString &path, const ReadingBound &bound = ReadingBound());
 
 } // namespace lantrove

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace lantrove {
@@ -13,7 +16,8 @@ struct Bookmark {
 };
 
 // Why bookmarks could not be brought in.
-enum class BookmarkProblem { none, unreadable, tooLarge, notBookmarks, damaged, tooDeep, tooMany };
+// cancelled and tooSlow come from the reading's bound.
+enum class BookmarkProblem { none, unreadable, tooLarge, notBookmarks, damaged, tooDeep, tooMany, cancelled, tooSlow };
 
 // Every bookmark of a file or database, in the browser's order with its
 // folders flattened, or the problem that stopped the reading (then none).
@@ -30,11 +34,51 @@ inline constexpr qint64 kMaxBookmarkFileBytes = 64 * 1024 * 1024;
 inline constexpr qsizetype kMaxBookmarks = 1'000'000;
 inline constexpr int kMaxFolderDepth = 100;
 
-// Reads the file at the path, no further than kMaxBookmarkFileBytes, and
-// hands its bytes to the reader of its format.
-BookmarkReading readBookmarksAt(const QString &path, BookmarkReading (*read)(QByteArrayView bytes));
+// The longest a reading may take; a real file or database of a million
+// bookmarks takes a few seconds.
+inline constexpr std::chrono::milliseconds kMaxReadingTime = std::chrono::seconds(30);
 
-// The French message for a reading that failed: nothing was added.
+// What ends a reading before its end: the user's cancel, told from another
+// thread, or its time. The readers ask it every so many steps.
+class ReadingBound {
+public:
+    explicit ReadingBound(std::chrono::milliseconds time = kMaxReadingTime,
+                          const std::atomic<bool> *cancelled = nullptr)
+        : deadline_(time), cancelled_(cancelled)
+    {
+    }
+
+    // none while the reading may go on, else cancelled or tooSlow.
+    BookmarkProblem reached() const
+    {
+        if (cancelled_ && cancelled_->load(std::memory_order_relaxed))
+            return BookmarkProblem::cancelled;
+        return deadline_.hasExpired() ? BookmarkProblem::tooSlow : BookmarkProblem::none;
+    }
+
+    // The same, asked only every kStepsBetweenLooks calls: a clock read per
+    // step would cost more than the step.
+    BookmarkProblem reachedAfterStep(qsizetype &steps) const
+    {
+        return ++steps % kStepsBetweenLooks == 0 ? reached() : BookmarkProblem::none;
+    }
+
+    static constexpr qsizetype kStepsBetweenLooks = 1024;
+
+private:
+    QDeadlineTimer deadline_;
+    const std::atomic<bool> *cancelled_;
+};
+
+// Reads the file at the path, a regular file of no more than
+// kMaxBookmarkFileBytes (a pipe or a device would hold the read), and hands
+// its bytes to the reader of its format.
+BookmarkReading readBookmarksAt(const QString &path,
+                                BookmarkReading (*read)(QByteArrayView bytes, const ReadingBound &bound),
+                                const ReadingBound &bound);
+
+// The French message for a reading that failed: nothing was added; none
+// for a reading the user cancelled.
 QString bookmarkProblemText(BookmarkProblem problem, const QString &path);
 
 } // namespace lantrove

@@ -10,7 +10,7 @@ namespace {
 
 // Depth first, without recursion: each entry waits with its folder's title
 // and its depth.
-BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots)
+BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots, const ReadingBound &bound)
 {
     struct Waiting {
         QJsonObject node;
@@ -21,7 +21,10 @@ BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots)
     std::vector<Waiting> stack;
     for (auto root = roots.rbegin(); root != roots.rend(); ++root)
         stack.push_back({root->second, root->first, 0});
+    qsizetype steps = 0;
     while (!stack.empty()) {
+        if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none)
+            return BookmarkReading::failed(stop);
         Waiting waiting = std::move(stack.back());
         stack.pop_back();
         const QString type = waiting.node.value(u"type").toString();
@@ -47,7 +50,7 @@ BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots)
 
 } // namespace
 
-BookmarkReading readChromiumBookmarks(QByteArrayView bytes)
+BookmarkReading readChromiumBookmarks(QByteArrayView bytes, const ReadingBound &bound)
 {
     if (bytes.size() > kMaxBookmarkFileBytes)
         return BookmarkReading::failed(BookmarkProblem::tooLarge);
@@ -55,6 +58,8 @@ BookmarkReading readChromiumBookmarks(QByteArrayView bytes)
     if (bytes.contains('\0'))
         return BookmarkReading::failed(BookmarkProblem::damaged);
     QJsonParseError error;
+    // The parse itself cannot be stopped; it takes a fraction of a second
+    // at the size bound.
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
     if (error.error == QJsonParseError::DeepNesting)
         return BookmarkReading::failed(BookmarkProblem::tooDeep);
@@ -75,12 +80,14 @@ BookmarkReading readChromiumBookmarks(QByteArrayView bytes)
         if (!kKnown.contains(root.key()) && root.value().isObject())
             ordered.emplace_back(QString(), root.value().toObject());
     }
-    return walk(ordered);
+    if (const BookmarkProblem stop = bound.reached(); stop != BookmarkProblem::none)
+        return BookmarkReading::failed(stop);
+    return walk(ordered, bound);
 }
 
-BookmarkReading readChromiumBookmarksAt(const QString &path)
+BookmarkReading readChromiumBookmarksAt(const QString &path, const ReadingBound &bound)
 {
-    return readBookmarksAt(path, readChromiumBookmarks);
+    return readBookmarksAt(path, readChromiumBookmarks, bound);
 }
 
 } // namespace lantrove

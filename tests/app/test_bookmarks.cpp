@@ -44,6 +44,8 @@ protected:
                 QTest::keyClick(delphi(), Qt::Key_F10, Qt::ShiftModifier);
             },
             QString::fromLatin1(entry));
+        // An import reads beside the window, then asks.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->importing(); }, 30000));
     }
     QString file(const QString &name, const QByteArray &bytes)
     {

@@ -2,14 +2,20 @@
 #include "import/browserprofiles.h"
 #include "import/firefoxbookmarks.h"
 #include "model/bookmarkimport.h"
+#include "support/hostileplaces.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lantrove;
@@ -142,7 +148,7 @@ TEST(FirefoxBookmarks, ADatabaseThatIsNoneOrTooLargeGivesItsProblem)
     writeFile(database, QByteArray("SQLite format 3\0garbage", 24) + QByteArray(4096, '\xff'));
     EXPECT_EQ(readFirefoxBookmarks(profile.path()).problem, BookmarkProblem::notBookmarks);
     QFile(database).resize(qint64(1) << 30);
-    EXPECT_EQ(readFirefoxBookmarks(profile.path(), kMaxPlacesBytes).problem, BookmarkProblem::tooLarge);
+    EXPECT_EQ(readFirefoxBookmarks(profile.path(), ReadingBound(), kMaxPlacesBytes).problem, BookmarkProblem::tooLarge);
 }
 
 TEST(BrowserProfiles, FindsFirefoxAndChromiumFamilyProfilesWithBookmarks)
@@ -169,4 +175,50 @@ TEST(BrowserProfiles, FindsFirefoxAndChromiumFamilyProfilesWithBookmarks)
     EXPECT_EQ(shown, (QStringList{"Firefox|default-esr|.mozilla/firefox/abc.default-esr",
                                   "Chromium|Default|conf/chromium/Default",
                                   "Brave|Perso|conf/BraveSoftware/Brave-Browser/Profile 3"}));
+}
+
+// A view that recurses for ever: SQLite's own steps stop at the bound, by
+// time or by a cancel from another thread, and the copy goes with them.
+TEST(FirefoxBookmarks, AnEndlessDatabaseStopsAtItsBoundAndLeavesNoCopy)
+{
+    QTemporaryDir profile;
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    ASSERT_TRUE(lantrove::testing::writeEndlessPlaces(profile.path()));
+    const auto leftInTemp = [&] {
+        return QDirIterator(temp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).hasNext();
+    };
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(readFirefoxBookmarks(profile.path(), ReadingBound(std::chrono::milliseconds(300))).problem,
+              BookmarkProblem::tooSlow);
+    std::cout << "[ measured ] stopped by a bound of 300 ms after " << took.elapsed() << " ms\n";
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_FALSE(leftInTemp());
+
+    std::atomic<bool> cancelled{false};
+    QThread *canceller = QThread::create([&] {
+        QThread::msleep(200);
+        cancelled = true;
+    });
+    canceller->start();
+    took.restart();
+    EXPECT_EQ(readFirefoxBookmarks(profile.path(), ReadingBound(kMaxReadingTime, &cancelled)).problem,
+              BookmarkProblem::cancelled);
+    EXPECT_LT(took.elapsed(), 10000);
+    canceller->wait();
+    delete canceller;
+    EXPECT_FALSE(leftInTemp());
+    qputenv("TMPDIR", oldTemp);
+}
+
+// A pipe by the database's name would hold its copy until something writes.
+TEST(FirefoxBookmarks, APipeIsNoDatabaseToCopy)
+{
+    QTemporaryDir profile;
+    const QString pipe = QDir(profile.path()).filePath(QStringLiteral("places.sqlite"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(readFirefoxBookmarks(profile.path()).problem, BookmarkProblem::unreadable);
 }
