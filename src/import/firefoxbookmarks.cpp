@@ -2,7 +2,7 @@
 
 #include "capture/sources/firefoxplaces.h"
 #include "import/placescopy.h"
-#include "import/sqlitebound.h"
+#include "capture/sources/sqlitebound.h"
 
 #include <QDir>
 #include <QHash>
@@ -46,7 +46,7 @@ BookmarkProblem entriesOf(const QString &database, const ReadingBound &bound, st
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         connection.setDatabaseName(database);
         if (connection.open()) {
-            const SqliteBound held(connection, bound);
+            const SqliteBound held(connection, [&bound] { return bound.reached() != BookmarkProblem::none; });
             QSqlQuery query(connection);
             query.setForwardOnly(true);
             if (!held.holds())

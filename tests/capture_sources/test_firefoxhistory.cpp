@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/pagereading.h"
 #include "support/qtprint.h"
 
@@ -135,6 +137,21 @@ TEST(FirefoxHistory, WhatIsNoHistoryDatabaseSaysWhy)
     }
     QSqlDatabase::removeDatabase("test-other");
     QDir(profile("folder")).mkpath("places.sqlite");
+    // A pipe in its place, which no one writes: a copy would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(profile("pipe") + "/places.sqlite").constData(), 0600), 0);
+    // Visits that a view recursing for ever never yields: the read is cut off.
+    {
+        QSqlDatabase endless = QSqlDatabase::addDatabase("QSQLITE", "test-endless");
+        endless.setDatabaseName(profile("endless") + "/places.sqlite");
+        ASSERT_TRUE(endless.open());
+        endless.exec("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, title TEXT)");
+        endless.exec("INSERT INTO moz_places VALUES (1, 'http://a.example/', 'A')");
+        endless.exec("CREATE VIEW moz_historyvisits AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i + 1 FROM n) SELECT i AS id, 1 AS place_id, 0 AS visit_date, 1 AS visit_type "
+                     "FROM n WHERE i < 0");
+        endless.close();
+    }
+    QSqlDatabase::removeDatabase("test-endless");
     QTemporaryDir large;
     PlacesDatabase places(large.path());
     visitPages(places);
@@ -151,6 +168,8 @@ TEST(FirefoxHistory, WhatIsNoHistoryDatabaseSaysWhy)
         {"not a database", work.filePath("garbage"), kMaxFirefoxHistoryBytes, ReadProblem::notUnderstood},
         {"another database", work.filePath("other"), kMaxFirefoxHistoryBytes, ReadProblem::notUnderstood},
         {"a folder in its place", work.filePath("folder"), kMaxFirefoxHistoryBytes, ReadProblem::unreadable},
+        {"a pipe in its place", work.filePath("pipe"), kMaxFirefoxHistoryBytes, ReadProblem::unreadable},
+        {"visits without end", work.filePath("endless"), kMaxFirefoxHistoryBytes, ReadProblem::tooLarge},
         {"over the limit with its log", large.path(), QFileInfo(large.filePath("places.sqlite")).size(),
          ReadProblem::tooLarge},
     };

@@ -1,7 +1,9 @@
 #include "capture/sources/firefoxhistory.h"
 
 #include "capture/sources/firefoxplaces.h"
+#include "capture/sources/sqlitebound.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -22,8 +24,12 @@ const QString kVisitsSince = QStringLiteral(
     "WHERE v.visit_date > :since AND v.visit_type NOT IN (4, 7, 8) "
     "ORDER BY v.visit_date DESC, v.id DESC LIMIT :max");
 
+// A history Firefox wrote answers in milliseconds; a hostile one (a view
+// that recurses for ever) holds the capture no longer.
+constexpr std::chrono::milliseconds kQueryBound{2000};
+
 // Runs `ask` on the copy; notUnderstood when the copy is no database it
-// can ask, whatever ask answers otherwise.
+// can ask, whatever ask answers otherwise; tooLarge when it takes too long.
 template <typename Ask>
 ReadProblem query(const QString &database, Ask ask)
 {
@@ -37,10 +43,16 @@ ReadProblem query(const QString &database, Ask ask)
         if (!connection.isValid()) {
             problem = ReadProblem::unreadable;
         } else if (connection.open()) {
-            QSqlQuery statement(connection);
-            if (ask(statement))
-                problem = ReadProblem::none;
-            statement.finish();
+            const QDeadlineTimer deadline(kQueryBound);
+            const SqliteBound bound(connection, [&deadline] { return deadline.hasExpired(); });
+            {
+                QSqlQuery statement(connection);
+                if (bound.holds() && ask(statement))
+                    problem = ReadProblem::none;
+                if (deadline.hasExpired())
+                    problem = ReadProblem::tooLarge;
+                statement.finish();
+            }
             connection.close();
         }
     }

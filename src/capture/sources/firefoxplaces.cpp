@@ -16,6 +16,13 @@ qint64 placesBytes(const QDir &profile)
 
 bool copyPlaces(const QDir &profile, const QDir &copy)
 {
+    // Only regular files: a pipe or a device by that name would hold the
+    // copy for ever.
+    for (const QString &name : {kPlacesDatabase, kPlacesLog}) {
+        const QFileInfo file(profile.filePath(name));
+        if (file.exists() && !file.isFile())
+            return false;
+    }
     if (!QFile::copy(profile.filePath(kPlacesDatabase), copy.filePath(kPlacesDatabase)))
         return false;
     if (QFile::exists(profile.filePath(kPlacesLog)) &&

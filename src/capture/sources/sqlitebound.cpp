@@ -1,9 +1,11 @@
-#include "import/sqlitebound.h"
+#include "capture/sources/sqlitebound.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace lantrove {
 
@@ -11,22 +13,21 @@ namespace {
 
 constexpr int kStepsBetweenLooks = 10000;
 
-extern "C" int onSqliteProgress(void *bound)
+extern "C" int onSqliteProgress(void *stop)
 {
-    return static_cast<const ReadingBound *>(bound)->reached() != BookmarkProblem::none ? 1 : 0;
+    return (*static_cast<const std::function<bool()> *>(stop))() ? 1 : 0;
 }
 
 } // namespace
 
-SqliteBound::SqliteBound(QSqlDatabase &connection, const ReadingBound &bound) : bound_(bound)
+SqliteBound::SqliteBound(QSqlDatabase &connection, std::function<bool()> stop) : stop_(std::move(stop))
 {
     const QVariant handle = connection.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
     handle_ = *static_cast<sqlite3 *const *>(handle.constData());
     if (handle_)
-        sqlite3_progress_handler(handle_, kStepsBetweenLooks, onSqliteProgress,
-                                 const_cast<ReadingBound *>(&bound_));
+        sqlite3_progress_handler(handle_, kStepsBetweenLooks, onSqliteProgress, &stop_);
 }
 
 SqliteBound::~SqliteBound()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/bookmarkreading.h"
+#include <functional>
 
 class QSqlDatabase;
 struct sqlite3;
@@ -8,12 +8,12 @@ struct sqlite3;
 namespace lantrove {
 
 // While it lives, the statements of an open SQLite connection stop (their
-// step fails as interrupted) once the bound is reached: a hostile database
-// (a view that recurses for ever and never yields a row) cannot hold its
-// reader. Asked every few thousand of SQLite's own steps.
+// step fails as interrupted) once `stop` says so: a hostile database (a view
+// that recurses for ever and never yields a row) cannot hold its reader.
+// Asked every few thousand of SQLite's own steps.
 class SqliteBound {
 public:
-    SqliteBound(QSqlDatabase &connection, const ReadingBound &bound);
+    SqliteBound(QSqlDatabase &connection, std::function<bool()> stop);
     ~SqliteBound();
     SqliteBound(const SqliteBound &) = delete;
     SqliteBound &operator=(const SqliteBound &) = delete;
@@ -23,7 +23,7 @@ public:
 
 private:
     sqlite3 *handle_ = nullptr;
-    const ReadingBound &bound_;
+    std::function<bool()> stop_;
 };
 
 } // namespace lantrove
