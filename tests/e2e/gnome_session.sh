@@ -12,6 +12,7 @@ source "$gnome_here/wayland_user.sh"
 # The program's extension, from the source tree (another copy for trying).
 program_extension=${LANTROVE_GNOME_EXTENSION:-$(cd "$gnome_here/../.." && pwd)/resources/gnome-shell/lantrove-windows@lantrove}
 program_uuid=lantrove-windows@lantrove
+trap 'stop_gnome_session; cleanup' EXIT
 tests_uuid=lantrove-tests@tests
 
 # Ends the test as skipped where GNOME Shell, the tools or Qt's Wayland
@@ -114,12 +115,15 @@ EOF
   fi
 }
 
-# Stops the shell and all it started, and every program of the test.
+# Stops every program of the test, then the shell and all it started, then
+# the buses (the shell crashes when its bus goes first).
 stop_gnome_session() {
-  local pid
-  for pid in "${pids[@]}"; do
+  local index pid
+  for ((index = ${#pids[@]} - 1; index >= 0; index--)); do
+    pid=${pids[index]}
     pkill -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
+    [[ $pid != "${shell_pid:-}" ]] || wait "$pid" 2>/dev/null || true
   done
   for _ in $(seq 100); do
     pgrep -u 65534 -f "$work" >/dev/null 2>&1 || break
@@ -135,7 +139,7 @@ gnome_tests() { # METHOD [STRING...]
   for argument in "${@:2}"; do arguments+=("string:$argument"); done
   "${as_user[@]}" "${user_env[@]}" dbus-send --session --print-reply=literal --reply-timeout=5000 \
     --dest=org.lantrove.Tests /org/lantrove/Tests "org.lantrove.Tests.$1" "${arguments[@]}" |
-    sed '1s/^   //; 1s/^boolean //'
+    sed '1s/^   //; 1s/^boolean //; 1s/^uint32 //'
 }
 
 # The shell's own interface for extensions.

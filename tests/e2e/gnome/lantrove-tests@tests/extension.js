@@ -4,7 +4,7 @@
 // It never touches the program's own extension.
 'use strict';
 
-const { Gio, GLib, Meta, Shell } = imports.gi;
+const { GdkPixbuf, Gio, GLib, Meta, Shell } = imports.gi;
 const Main = imports.ui.main;
 
 const INTERFACE = `<node>
@@ -35,6 +35,10 @@ const INTERFACE = `<node>
       <arg type="s" name="path" direction="in"/>
       <arg type="s" name="rectangle" direction="in"/>
       <arg type="b" name="done" direction="out"/>
+    </method>
+    <method name="Colours">
+      <arg type="s" name="rectangle" direction="in"/>
+      <arg type="u" name="count" direction="out"/>
     </method>
     <method name="Ready"><arg type="b" name="ready" direction="out"/></method>
   </interface>
@@ -125,11 +129,20 @@ class TestsView {
         return true;
     }
 
-    // As the dash and the application grid do: a child of the shell, with
-    // its environment and a launch context (its startup notification id).
+    // As the dash and the application grid do with a program whose desktop
+    // file asks for startup notification: a child of the shell (not left to
+    // GLib's double fork), with its environment and a launch context (the
+    // startup id).
     Launch(commandline) {
-        const info = Gio.AppInfo.create_from_commandline(commandline, null, Gio.AppInfoCreateFlags.NONE);
-        return info.launch([], global.create_app_launch_context(0, -1));
+        const entry = new GLib.KeyFile();
+        entry.set_string('Desktop Entry', 'Type', 'Application');
+        entry.set_string('Desktop Entry', 'Name', 'Launched by the tests');
+        entry.set_string('Desktop Entry', 'Exec', commandline);
+        entry.set_boolean('Desktop Entry', 'StartupNotify', true);
+        const info = Gio.DesktopAppInfo.new_from_keyfile(entry);
+        return info.launch_uris_as_manager([], global.create_app_launch_context(0, -1),
+            GLib.SpawnFlags.SEARCH_PATH | GLib.SpawnFlags.DO_NOT_REAP_CHILD, null,
+            (_info, pid) => GLib.child_watch_add(GLib.PRIORITY_DEFAULT, pid, () => GLib.spawn_close_pid(pid)));
     }
 
     // The screen, or "X Y WIDTH HEIGHT" of it, as a PNG file.
@@ -144,8 +157,30 @@ class TestsView {
             (shooter, result) => shooter.screenshot_area_finish(result), invocation);
     }
 
-    _shoot(path, take, finish, invocation) {
-        const answer = done => invocation.return_value(new GLib.Variant('(b)', [done]));
+    // How many colours "X Y WIDTH HEIGHT" of the screen shows.
+    ColoursAsync([rectangle], invocation) {
+        const path = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'lantrove-tests-colours.png']);
+        this._shoot(path, (shooter, stream, done) => {
+            const [x, y, width, height] = rectangle.split(' ').map(Number);
+            shooter.screenshot_area(x, y, width, height, stream, done);
+        }, (shooter, result) => shooter.screenshot_area_finish(result), invocation, () => {
+            const image = GdkPixbuf.Pixbuf.new_from_file(path);
+            const pixels = image.get_pixels();
+            const channels = image.get_n_channels(), stride = image.get_rowstride();
+            const seen = new Set();
+            for (let row = 0; row < image.get_height(); row++) {
+                for (let column = 0; column < image.get_width(); column++) {
+                    const at = row * stride + column * channels;
+                    seen.add((pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2]);
+                }
+            }
+            return new GLib.Variant('(u)', [seen.size]);
+        }, new GLib.Variant('(u)', [0]));
+    }
+
+    _shoot(path, take, finish, invocation, reply = () => new GLib.Variant('(b)', [true]),
+        failed = new GLib.Variant('(b)', [false])) {
+        const answer = done => invocation.return_value(done ? reply() : failed);
         try {
             const stream = Gio.File.new_for_path(path).replace(null, false, Gio.FileCreateFlags.NONE, null);
             take(new Shell.Screenshot(), stream, (shooter, result) => {
