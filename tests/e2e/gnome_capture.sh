@@ -20,6 +20,7 @@ set -euo pipefail
 program=$1
 input=${2:-}
 source "$(dirname "$0")/gnome_session.sh"
+source "$(dirname "$0")/accessible_texts.sh"
 require_gnome firefox-esr chromium
 [[ -x $input ]] || { echo "SKIP: no input client for GNOME was built"; exit 77; }
 
@@ -116,7 +117,8 @@ firefox_window() { # FROM_TITLE ADDRESS TITLE
 
 program_title="Lantrove Plus v1.0"
 start_program() {
-  (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland "$work/app/Lantrove") \
+  (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$work/app/Lantrove") \
     >>"$work/app.log" 2>&1 &
   app=$!
   pids+=("$app")
@@ -125,6 +127,7 @@ start_program() {
 }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
 message_shown() { [[ -n $(window_line Lantrove) ]]; }
+message_text() { accessible_texts Lantrove | tr '\n' ' '; }
 question_shown() { [[ -n $(window_line Avertissement) ]]; }
 
 # Where the program's 716 x 467 form is: its window holds it inside the
@@ -144,8 +147,7 @@ click_capture() {
 list_pixels() {
   local x y
   read -r x y < <(program_origin)
-  gnome_tests ScreenshotArea "$runtime/list.png" "$((x + 12)) $((y + 175)) 380 200" >/dev/null
-  md5sum <"$runtime/list.png"
+  gnome_tests Pixels "$((x + 12)) $((y + 175)) 380 200"
 }
 list_changed() { [[ $(list_pixels) != "$before" ]]; }
 
@@ -176,11 +178,11 @@ capture() { # BROWSER_TITLE EXPECTED_ADDRESS [brought-forward]
   expected+=("$2")
   until_ms=$(($(date +%s%3N) + 30000))
   until list_changed; do
-    message_shown && fail "capture $captures (expected $2) showed a message instead"
+    message_shown && fail "capture $captures (expected $2) showed a message instead: $(message_text)"
     (($(date +%s%3N) < until_ms)) || fail "capture $captures (expected $2) added nothing"
     sleep 0.1
   done
-  message_shown && fail "capture $captures (expected $2) showed a message instead"
+  message_shown && fail "capture $captures (expected $2) showed a message instead: $(message_text)"
   if [[ ${3:-} == brought-forward ]]; then
     wait_until 10 "capture $captures: '$1' was not brought to the front" has_focus "$1"
   fi
@@ -193,6 +195,10 @@ capture_refused() { # BROWSER_TITLE
   before=$(list_pixels)
   click_capture
   wait_until 30 "capture $captures: no message, where the window used last cannot be known" message_shown
+  local text
+  text=$(message_text)
+  [[ $text == *"plusieurs fenêtres de navigateur sont ouvertes"* ]] ||
+    fail "capture $captures: another message than that the window used last cannot be known: $text"
   send "key Return"
   wait_until 10 "capture $captures: the message did not close" eval '! message_shown'
   list_changed && fail "capture $captures added an address, where the window used last cannot be known"
@@ -256,6 +262,7 @@ click_window "Page A — Mozilla Firefox"
 before=$(list_pixels)
 click_capture
 wait_until 30 "the program did not offer to enable its extension" question_shown
+echo "the question: $(accessible_texts Avertissement | tr '\n' ' ')"
 send "key alt+o"
 wait_until 10 "the program's extension was not enabled" eval '[[ $(extension_state) == 1.0 ]]'
 wait_until 10 "the question did not close" eval '! question_shown'

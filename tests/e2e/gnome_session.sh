@@ -148,8 +148,8 @@ shell_extensions() { # METHOD ARGUMENTS...
     --method "org.gnome.Shell.Extensions.$1" "${@:2}"
 }
 
-# "PID|x11 or native|focus or nothing|X Y WIDTH HEIGHT|TITLE" of each normal
-# window, bottom to top.
+# "PID|x11 or native|focus, attention (asked to be activated, and refused)
+# or nothing|X Y WIDTH HEIGHT|TITLE" of each window, bottom to top.
 gnome_windows() { gnome_tests Windows | grep -v '^$' || true; }
 gnome_activate() { # TITLE: as a click on it in the overview
   [[ $(gnome_tests Activate "$1") == true ]]

@@ -31,14 +31,13 @@ const INTERFACE = `<node>
       <arg type="s" name="path" direction="in"/>
       <arg type="b" name="done" direction="out"/>
     </method>
-    <method name="ScreenshotArea">
-      <arg type="s" name="path" direction="in"/>
-      <arg type="s" name="rectangle" direction="in"/>
-      <arg type="b" name="done" direction="out"/>
-    </method>
     <method name="Colours">
       <arg type="s" name="rectangle" direction="in"/>
       <arg type="u" name="count" direction="out"/>
+    </method>
+    <method name="Pixels">
+      <arg type="s" name="rectangle" direction="in"/>
+      <arg type="s" name="checksum" direction="out"/>
     </method>
     <method name="Ready"><arg type="b" name="ready" direction="out"/></method>
   </interface>
@@ -79,7 +78,7 @@ class TestsView {
         this._exported = null;
     }
 
-    // "PID|x11 or native|focus or nothing|X Y WIDTH HEIGHT|TITLE" of each
+    // "PID|x11 or native|focus, attention or nothing|X Y WIDTH HEIGHT|TITLE" of each
     // normal window, bottom to top; the rectangle is the window's frame, its
     // title bar included.
     Windows() {
@@ -88,7 +87,7 @@ class TestsView {
             const r = w.get_frame_rect();
             return [w.get_pid(),
                 w.get_client_type() === Meta.WindowClientType.X11 ? 'x11' : 'native',
-                w === focus ? 'focus' : '',
+                w === focus ? 'focus' : w.demands_attention ? 'attention' : '',
                 [r.x, r.y, r.width, r.height].join(' '),
                 (w.get_title() || '').replace(/\n/g, ' ')].join('|');
         }).join('\n');
@@ -140,31 +139,22 @@ class TestsView {
         entry.set_string('Desktop Entry', 'Exec', commandline);
         entry.set_boolean('Desktop Entry', 'StartupNotify', true);
         const info = Gio.DesktopAppInfo.new_from_keyfile(entry);
-        return info.launch_uris_as_manager([], global.create_app_launch_context(0, -1),
+        // The time of the click on the dash: now.
+        const context = global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1);
+        return info.launch_uris_as_manager([], context,
             GLib.SpawnFlags.SEARCH_PATH | GLib.SpawnFlags.DO_NOT_REAP_CHILD, null,
             (_info, pid) => GLib.child_watch_add(GLib.PRIORITY_DEFAULT, pid, () => GLib.spawn_close_pid(pid)));
     }
 
-    // The screen, or "X Y WIDTH HEIGHT" of it, as a PNG file.
+    // The screen as a PNG file.
     ScreenshotAsync([path], invocation) {
         this._shoot(path, (shooter, stream, done) => shooter.screenshot(false, stream, done),
             (shooter, result) => shooter.screenshot_finish(result), invocation);
     }
 
-    ScreenshotAreaAsync([path, rectangle], invocation) {
-        const [x, y, width, height] = rectangle.split(' ').map(Number);
-        this._shoot(path, (shooter, stream, done) => shooter.screenshot_area(x, y, width, height, stream, done),
-            (shooter, result) => shooter.screenshot_area_finish(result), invocation);
-    }
-
     // How many colours "X Y WIDTH HEIGHT" of the screen shows.
     ColoursAsync([rectangle], invocation) {
-        const path = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'lantrove-tests-colours.png']);
-        this._shoot(path, (shooter, stream, done) => {
-            const [x, y, width, height] = rectangle.split(' ').map(Number);
-            shooter.screenshot_area(x, y, width, height, stream, done);
-        }, (shooter, result) => shooter.screenshot_area_finish(result), invocation, () => {
-            const image = GdkPixbuf.Pixbuf.new_from_file(path);
+        this._area(rectangle, invocation, new GLib.Variant('(u)', [0]), image => {
             const pixels = image.get_pixels();
             const channels = image.get_n_channels(), stride = image.get_rowstride();
             const seen = new Set();
@@ -175,7 +165,23 @@ class TestsView {
                 }
             }
             return new GLib.Variant('(u)', [seen.size]);
-        }, new GLib.Variant('(u)', [0]));
+        });
+    }
+
+    // A checksum of the pixels of "X Y WIDTH HEIGHT" of the screen, to
+    // compare (the image files differ by their time).
+    PixelsAsync([rectangle], invocation) {
+        this._area(rectangle, invocation, new GLib.Variant('(s)', ['']), image =>
+            new GLib.Variant('(s)', [GLib.compute_checksum_for_bytes(GLib.ChecksumType.SHA256,
+                image.read_pixel_bytes())]));
+    }
+
+    _area(rectangle, invocation, failed, summary) {
+        const path = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'lantrove-tests-area.png']);
+        const [x, y, width, height] = rectangle.split(' ').map(Number);
+        this._shoot(path, (shooter, stream, done) => shooter.screenshot_area(x, y, width, height, stream, done),
+            (shooter, result) => shooter.screenshot_area_finish(result), invocation,
+            () => summary(GdkPixbuf.Pixbuf.new_from_file(path)), failed);
     }
 
     _shoot(path, take, finish, invocation, reply = () => new GLib.Variant('(b)', [true]),
