@@ -98,6 +98,37 @@ void chromiumClickToAddress(benchmark::State &state)
     }
 }
 
+// A page the user has been reading for a while: the browser wrote it after
+// the window's last change, so that nothing is waited for.
+void chromiumPageShownAWhile(benchmark::State &state)
+{
+    QTemporaryDir profile;
+    const QString sessions = profile.filePath(QStringLiteral("Default/Sessions"));
+    QDir().mkpath(sessions);
+    const QString path = sessions + QStringLiteral("/Session_13441868406436322");
+    const QByteArray read = SessionBytes()
+                                .selectedNavigation(303, 5)
+                                .navigation(303, 5, "https://www.exemple.fr/lue.html", QStringLiteral("Lue"))
+                                .bytes()
+                                .sliced(8);
+    if (!writeFile(path, chromiumSession() + read)) {
+        state.SkipWithError("cannot write the session file");
+        return;
+    }
+    ChromiumWindowView window;
+    window.title = QStringLiteral("Lue - Chromium");
+    window.processStart = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    window.windowsOnScreen = 3;
+    window.lastChange = QDateTime::currentDateTimeUtc().addSecs(-6);
+    for (auto _ : state) {
+        const PageReading reading = chromiumShownPage([&] { return QStringList{path}; }, window);
+        if (reading.page != ShownPage{"https://www.exemple.fr/lue.html", "Lue"}) {
+            state.SkipWithError("not the shown page");
+            return;
+        }
+    }
+}
+
 // Two windows of twenty tabs; a history of 2,000 visits.
 QByteArray firefoxSession()
 {
@@ -191,6 +222,7 @@ void chromiumCraftedSession(benchmark::State &state)
 void registerCaptureSourceBenchmarks()
 {
     once(benchmark::RegisterBenchmark("capture_chromium_click_to_address", chromiumClickToAddress));
+    once(benchmark::RegisterBenchmark("capture_chromium_page_shown_a_while", chromiumPageShownAWhile));
     once(benchmark::RegisterBenchmark("capture_firefox_click_to_address", firefoxClickToAddress))
         ->Arg(0)
         ->Arg(1)

@@ -54,6 +54,7 @@ constexpr Figure kFigures[] = {
     {"capture_links", "capture all links of a page"},
     {"find_keystroke", "find box: one keystroke, all lists"},
     {"capture_chromium_click_to_address", "Chromium: click to address (2.5 s write)"},
+    {"capture_chromium_page_shown_a_while", "Chromium: click to address, page shown a while"},
     {"capture_firefox_click_to_address", "Firefox: click to address"},
     {"capture_chromium_crafted_1GB", "Chromium: crafted 1 GB session refused"},
 };
@@ -105,6 +106,8 @@ std::map<std::string, Target> targets()
     t["find_keystroke/n:100000"] = under(0.016);
     // The browser's own write delay, then the reading.
     t["capture_chromium_click_to_address"] = under(3.0);
+    // Written after the window's last change: nothing to wait for.
+    t["capture_chromium_page_shown_a_while"] = under(0.3);
     t["capture_firefox_click_to_address/since_store:0"] = under(0.5);
     t["capture_firefox_click_to_address/since_store:1"] = under(0.5);
     t["capture_chromium_crafted_1GB"] = under(3.0);

@@ -1,9 +1,9 @@
 # make package: a Debian package for a system-wide install. The program lives
 # in its own folder under /usr/lib with a link on the PATH (its title comes
-# from its file name); its menu entry, icon, AppStream metadata and manual
-# pages go where the desktop looks for them. Installed there, the program
-# keeps its files in each user's data folder. The per-user install is
-# scripts/install.sh.
+# from its file name); its menu entry, icon, AppStream metadata, manual
+# pages and GNOME Shell extension go where the desktop looks for them.
+# Installed there, the program keeps its files in each user's data folder.
+# The per-user install is scripts/install.sh.
 set(package_source ${CMAKE_SOURCE_DIR}/resources/package)
 set(package_files ${CMAKE_BINARY_DIR}/package)
 file(MAKE_DIRECTORY ${package_files})
@@ -16,6 +16,12 @@ set(LAUNCHER lantrove)
 configure_file(${CMAKE_SOURCE_DIR}/resources/lantrove.desktop.in ${package_files}/lantrove.desktop @ONLY)
 install(FILES ${package_files}/lantrove.desktop DESTINATION share/applications)
 install(FILES ${package_source}/example.lantrove.LantrovePlus.metainfo.xml DESTINATION share/metainfo)
+# GNOME Shell shows its windows to no program but its extensions: the
+# program's own one, found there by every user's shell.
+set(gnome_extension lantrove-windows@lantrove)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/gnome-shell/${gnome_extension}/metadata.json
+              ${CMAKE_SOURCE_DIR}/resources/gnome-shell/${gnome_extension}/extension.js
+        DESTINATION share/gnome-shell/extensions/${gnome_extension})
 
 # The icon: the picture itself, and drawn at the usual sizes for the desktops
 # that take pictures only.

@@ -3,6 +3,7 @@
 #include "capture/linux/linuxexternalbrowser.h"
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
+#include "platform/launchertoken.h"
 #include "platform/programfolder.h"
 #include "platform/qtdialogs.h"
 #include "platform/shutdownsignals.h"
@@ -24,6 +25,7 @@ struct Ending {
 
 Ending run(int &argc, char *argv[])
 {
+    const QByteArray launchToken = lantrove::launcherToken();
     // The web engine shares its drawing context with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -49,7 +51,7 @@ Ending run(int &argc, char *argv[])
     // a second one shows the first one's window and ends.
     lantrove::SingleInstance instance(location->nativeFolder);
     if (instance.claim() == lantrove::SingleInstance::Claim::Taken) {
-        if (instance.askHolderToShow(qgetenv("XDG_ACTIVATION_TOKEN")))
+        if (instance.askHolderToShow(launchToken))
             return {};
         dialogs.showError(QStringLiteral("Le programme est déjà ouvert sur le dossier %1, "
                                          "mais sa fenêtre ne répond pas.")

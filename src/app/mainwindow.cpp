@@ -9,6 +9,7 @@
 #include "dragdrop/widgets/dragdrop.h"
 #include "model/maker.h"
 #include "platform/guard.h"
+#include "platform/ownframe.h"
 #include "platform/windowmanager.h"
 #include "ui_mainwindow.h"
 
@@ -26,6 +27,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kDesignedSize);
+    drawOwnFrameWhereToolkitWould(*this, [this](int height) { makeRoomForTitleBar(height); });
 
     applyWindowPictures(*this);
     hidePage(*ui_->PageControl1, ui_->TabSheet2);
@@ -48,6 +50,36 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
 }
 
 TForm1::~TForm1() { waitForCapture(); }
+
+void TForm1::drawOwnTitleBar()
+{
+    drawOwnFrame(*this, [this](int height) { makeRoomForTitleBar(height); });
+}
+
+// The controls stand where the layouts put them within their parent: they
+// all move, as they are, into one widget below the title bar.
+void TForm1::makeRoomForTitleBar(int height)
+{
+    if (contents_)
+        return;
+    contents_ = new QWidget(this);
+    contents_->setObjectName(QStringLiteral("contents"));
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == contents_ || child->isWindow())
+            continue;
+        const bool hidden = child->isHidden();
+        child->setParent(contents_);
+        child->setHidden(hidden);
+    }
+    titleBarHeight_ = height;
+    const QSize size = this->size() + QSize(0, height);
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
+    contents_->setGeometry(0, height, width(), this->height() - height);
+    contents_->show();
+}
 
 void TForm1::resolveCategoryControls()
 {

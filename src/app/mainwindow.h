@@ -46,8 +46,15 @@ public:
            QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The window's size in the normal layout.
+    // The size of the window's contents in the normal layout.
     static constexpr QSize kDesignedSize{716, 467};
+    // The window's size in the normal layout: the contents, and the title bar
+    // when the window draws its own.
+    QSize designedSize() const { return kDesignedSize + QSize(0, titleBarHeight_); }
+
+    // Draws its own title bar, without minimise and maximise buttons, as it
+    // does by itself where the toolkit would draw its frame with them.
+    void drawOwnTitleBar();
 
     // The controls of one category (row of the category table).
     AddressListView *categoryList(int row) const { return categories_[row].list; }
@@ -189,9 +196,15 @@ private:
     void wireCapturePage();
     void wireBrowserPage();
     void wireAddressMenus();
+    // Moves the contents below a title bar of that height.
+    void makeRoomForTitleBar(int height);
     // The green box shows the start of a long text; the clipboard gets it whole.
     void setGreenBoxText(const QString &text);
     void captureAnswered(const QString &reply, ReadProblem problem);
+    // Runs work on the capture's thread, under the busy cursor, then
+    // answered on the window's: one at a time, a close waits for it.
+    void runBesideWindow(std::function<void()> work, std::function<void()> answered);
+    void enableDesktopHelperAndCapture();
     // Waits for a capture's read, dropping its answer: the window goes.
     void waitForCapture();
 
@@ -220,6 +233,8 @@ private:
     FileDialogRequest importDialog_; // keep the last chosen file and filter
     FileDialogRequest exportDialog_;
     bool centred_ = false;
+    QWidget *contents_ = nullptr; // below the window's own title bar, when it has one
+    int titleBarHeight_ = 0;
     std::optional<QRect> normalGeometry_; // where the normal layout stood
     bool maximisedByHand_ = false;
     bool fullLayout_ = false;

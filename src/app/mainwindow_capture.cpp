@@ -64,7 +64,35 @@ constexpr ProblemText kProblemTexts[] = {
      u"Aucune adresse capturée : plusieurs fenêtres de navigateur sont ouvertes, "
      u"et le bureau n'indique pas laquelle vous avez utilisée en dernier.\r"
      u"Cliquez dans la fenêtre du navigateur voulue, puis capturez de nouveau."},
+    {ReadProblem::desktopHelperAbsent,
+     u"Aucune adresse capturée : plusieurs fenêtres de navigateur sont ouvertes, "
+     u"et GNOME n'indique pas laquelle vous avez utilisée en dernier.\r"
+     u"Installez l'extension GNOME Shell du programme (make install, ou le paquet Debian), "
+     u"reconnectez-vous, puis capturez de nouveau ; ou ne gardez qu'une fenêtre de navigateur ouverte."},
+    {ReadProblem::desktopHelperNeedsLogin,
+     u"Aucune adresse capturée : plusieurs fenêtres de navigateur sont ouvertes, "
+     u"et GNOME n'indique pas laquelle vous avez utilisée en dernier.\r"
+     u"L'extension GNOME Shell du programme est installée, mais GNOME ne la connaîtra "
+     u"qu'à votre prochaine connexion : fermez la session, reconnectez-vous, puis capturez de nouveau."},
+    {ReadProblem::desktopHelperDisabled,
+     u"Aucune adresse capturée : plusieurs fenêtres de navigateur sont ouvertes, "
+     u"et GNOME n'indique pas laquelle vous avez utilisée en dernier.\r"
+     u"L'extension GNOME Shell du programme le lui permet, mais elle n'est pas activée. "
+     u"Voulez-vous l'activer et capturer de nouveau ?"},
+    {ReadProblem::severalUntitledPages,
+     u"Aucune adresse capturée : la page affichée n'a pas de titre, et d'autres pages ouvertes n'en ont pas non plus.\r"
+     u"Copiez l'adresse depuis la barre d'adresse du navigateur et déposez-la dans la liste."},
+    {ReadProblem::noWebPage,
+     u"Aucune adresse capturée : le navigateur n'affiche pas de page web (un nouvel onglet vide).\r"
+     u"Ouvrez la page voulue dans le navigateur, puis capturez de nouveau."},
+    {ReadProblem::shownPageUntold,
+     u"Aucune adresse capturée : le navigateur n'a pas indiqué à temps la page qu'il affiche.\r"
+     u"Réessayez dans quelques secondes."},
 };
+
+const QString kHelperNotEnabled =
+    QStringLiteral("L'extension GNOME Shell du programme n'a pas pu être activée.\r"
+                   "Activez-la dans l'application Extensions de GNOME, puis capturez de nouveau.");
 
 QString problemText(ReadProblem problem)
 {
@@ -126,23 +154,32 @@ void TForm1::ButtoncaptureClick()
     struct Answer {
         QString reply;
         ReadProblem problem = ReadProblem::none;
-        std::exception_ptr failure; // told on the window's thread, as any handler's
     };
     auto answer = std::make_shared<Answer>();
-    captureReader_ = QThread::create([this, answer] {
-        try {
+    runBesideWindow(
+        [this, answer] {
             answer->reply = LireInfoFenetre(externalBrowser_, kBrowserService);
             answer->problem = externalBrowser_.lastProblem();
+        },
+        [this, answer] { captureAnswered(answer->reply, answer->problem); });
+}
+
+void TForm1::runBesideWindow(std::function<void()> work, std::function<void()> answered)
+{
+    auto failure = std::make_shared<std::exception_ptr>(); // told on the window's thread, as any handler's
+    captureReader_ = QThread::create([work = std::move(work), failure] {
+        try {
+            work();
         } catch (...) {
-            answer->failure = std::current_exception();
+            *failure = std::current_exception();
         }
     });
-    connect(captureReader_, &QThread::finished, this, [this, answer] {
+    connect(captureReader_, &QThread::finished, this, [this, failure, answered = std::move(answered)] {
         waitForCapture();
         runGuarded(dialogs_, [&] {
-            if (answer->failure)
-                std::rethrow_exception(answer->failure);
-            captureAnswered(answer->reply, answer->problem);
+            if (*failure)
+                std::rethrow_exception(*failure);
+            answered();
         });
         if (std::exchange(closeAfterWait_, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -151,12 +188,34 @@ void TForm1::ButtoncaptureClick()
     captureReader_->start();
 }
 
+// The user agreed: the desktop's helper is enabled (which may take a
+// moment), then the capture runs again.
+void TForm1::enableDesktopHelperAndCapture()
+{
+    auto enabled = std::make_shared<bool>(false);
+    runBesideWindow([this, enabled] { *enabled = externalBrowser_.enableDesktopHelper(); },
+                    [this, enabled] {
+                        if (closeAfterWait_)
+                            return;
+                        if (*enabled)
+                            ButtoncaptureClick();
+                        else
+                            dialogs_.showMessage(kHelperNotEnabled);
+                    });
+}
+
 void TForm1::captureAnswered(const QString &reply, ReadProblem problem)
 {
     // The test is on the trimmed reply, the cut on the reply as received.
     if (!isBlank(reply))
         ui_->ListBox1->addresses().add(addressFromOutside(ExtraireUrl(reply)));
-    else if (const QString why = problemText(problem); !why.isEmpty())
+    else if (problem == ReadProblem::desktopHelperDisabled) {
+        showConnected();
+        // No question while the window waits to close.
+        if (!closeAfterWait_ && dialogs_.confirm(problemText(problem)))
+            enableDesktopHelperAndCapture();
+        return;
+    } else if (const QString why = problemText(problem); !why.isEmpty())
         dialogs_.showMessage(why);
     showConnected();
 }

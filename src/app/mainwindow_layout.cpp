@@ -71,8 +71,10 @@ constexpr Qt::WindowStates kSizeStates = Qt::WindowMaximized | Qt::WindowFullScr
 // area itself.
 void TForm1::BtnTailleFicheClick()
 {
-    if (!fullLayout_ && !maximiseWait_->isActive() && !(windowState() & Qt::WindowMinimized)) {
-        // A state that a window manager left maximised is asked anew.
+    // The layout shown decides, not the state: a state that the desktop
+    // set without the size (a maximise it refused, or is still making) is
+    // asked anew.
+    if (!fullLayout_ && !(windowState() & Qt::WindowMinimized)) {
         setWindowState(windowState() & ~kSizeStates);
         maximiseRefused_ = false;
         waitForMaximised(true);
@@ -155,8 +157,8 @@ void TForm1::showFullLayout()
 // whatever size and place the window manager restores.
 void TForm1::showNormalWindow()
 {
-    const bool resizable = maximumSize() != kDesignedSize || minimumSize() != kDesignedSize;
-    setFixedSize(kDesignedSize);
+    const bool resizable = maximumSize() != designedSize() || minimumSize() != designedSize();
+    setFixedSize(designedSize());
     if (resizable && normalGeometry_)
         setGeometry(*normalGeometry_);
     if (!fullLayout_)
@@ -186,6 +188,8 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (contents_)
+        contents_->setGeometry(0, titleBarHeight_, width(), height() - titleBarHeight_);
     followWindow();
 }
 

@@ -24,6 +24,11 @@ public:
     // Why the last windowInformation() was empty although the window was
     // found; none when it was not empty.
     virtual ReadProblem lastProblem() const { return ReadProblem::none; }
+
+    // Enables what the desktop needs to tell the window used last, after the
+    // user agreed (desktopHelperDisabled); whether it now tells. Waits a
+    // moment: from a thread other than the window's.
+    virtual bool enableDesktopHelper() { return false; }
 };
 
 } // namespace lantrove

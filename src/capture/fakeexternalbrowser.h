@@ -34,6 +34,21 @@ public:
     }
 
     ReadProblem lastProblem() const override { return problem; }
+
+    // Whether the desktop's helper can be enabled, how often it was, and
+    // the reply once it is.
+    bool helperEnables = false;
+    int helperEnabled = 0;
+    QString replyOnceEnabled;
+    bool enableDesktopHelper() override
+    {
+        ++helperEnabled;
+        if (helperEnables) {
+            reply = replyOnceEnabled;
+            problem = ReadProblem::none;
+        }
+        return helperEnables;
+    }
 };
 
 } // namespace lantrove

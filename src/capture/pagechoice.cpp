@@ -164,6 +164,10 @@ constexpr RuleRow kRules[] = {
      [](const Facts &f) -> std::optional<PageChoice> {
          if (f.shown.empty() || !f.untold.empty())
              return std::nullopt;
+         // A tab switched since the files were written: the tab they name
+         // shown may be another one of the same title.
+         if (f.window.filesBehindWindow)
+             return oneOf(f.shown);
          const Candidates selected = only(f.shown, [](const PageCandidate *c) { return c->selectedTab; });
          return oneOf(selected.empty() ? f.shown : selected);
      }},
@@ -196,6 +200,9 @@ PageChoice choosePage(const WindowEvidence &window, const std::vector<PageCandid
     for (const RuleRow &row : kRules) {
         if (std::optional<PageChoice> choice = row.rule(facts)) {
             choice->rule = row.name;
+            // Pages without a title share no title the user could tell.
+            if (choice->problem == ReadProblem::severalPages && window.untitledPage)
+                choice->problem = ReadProblem::severalUntitledPages;
             return *choice;
         }
     }

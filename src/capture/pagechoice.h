@@ -60,6 +60,12 @@ struct WindowEvidence {
     // The files hold every change the browser had to write: a write came
     // after the capture began, or none came within the wait.
     bool settled = false;
+    // The window changed after the files were written (its title, the
+    // user's input in it): which of the pages sharing its title it shows,
+    // their shown tab is no clue to.
+    bool filesBehindWindow = false;
+    // The window shows a page without a title.
+    bool untitledPage = false;
 };
 
 struct PageChoice {

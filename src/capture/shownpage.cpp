@@ -2,7 +2,30 @@
 
 #include "model/outsideaddress.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lantrove {
+
+namespace {
+
+// What Firefox and the Chromium family show in a new tab, the address bar
+// left empty.
+constexpr QStringView kEmptyPages[] = {
+    u"about:blank", u"about:newtab", u"about:home", u"about:privatebrowsing",
+    u"chrome://newtab/", u"chrome://new-tab-page/", u"chrome://new-tab-page-third-party/",
+    u"chrome-search://local-ntp/local-ntp.html", u"edge://newtab/", u"brave://newtab/", u"vivaldi://newtab/",
+};
+
+} // namespace
+
+bool isBrowserEmptyPage(const QString &url)
+{
+    const auto bare = [](QStringView text) { return text.endsWith(u'/') ? text.chopped(1) : text; };
+    return std::any_of(std::begin(kEmptyPages), std::end(kEmptyPages), [&](QStringView page) {
+        return bare(url).compare(bare(page), Qt::CaseInsensitive) == 0;
+    });
+}
 
 namespace {
 

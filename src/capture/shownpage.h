@@ -27,6 +27,14 @@ enum class ReadProblem {
     newSessionPending, // the files are an earlier run's: the browser has not written its new session
     unknownWindow,   // the files hold no window that is surely the one shown
     windowUsedLastUnknown, // several browser windows, and the desktop does not tell which was used last
+    // The same on GNOME, where the program's extension would tell: not
+    // installed, installed since the desktop's login, or not enabled.
+    desktopHelperAbsent,
+    desktopHelperNeedsLogin,
+    desktopHelperDisabled,
+    shownPageUntold, // the browser did not tell its shown page in time, and its files cannot be trusted to
+    severalUntitledPages, // the shown page has no title, and other open pages have none either
+    noWebPage,       // the browser shows its own new-tab or blank page, no web page
 };
 
 // A source's answer: the page, or the reason there is none.
@@ -49,6 +57,11 @@ inline constexpr QStringView kTitleSeparators[] = {u" - ", u" \u2014 ", u" \u201
 // dash ("Accueil - Chromium", "Accueil — Mozilla Firefox"); a page without a
 // title has its address, or part of it, there instead.
 bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
+
+// Whether an address is one of the browsers' own empty pages, which a new
+// tab shows with an empty address bar (about:newtab, about:blank,
+// chrome://newtab/ ...).
+bool isBrowserEmptyPage(const QString &url);
 
 // A page in the window-information shape that the capture cuts its address
 // from: "address","title", the address as addressFromOutside() writes it.

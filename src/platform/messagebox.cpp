@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "platform/ownframe.h"
 #include "platform/windowmanager.h"
 
 #include <QDialogButtonBox>
@@ -56,6 +57,7 @@ MessageBox::MessageBox(const QString &title, const QString &text, QWidget *paren
     const QScreen *shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int halfScreen = shownOn->geometry().width() / 2;
     label_->setText(wrappedText(text, label_->font(), halfScreen));
+    drawOwnFrameWhereToolkitWould(*this);
 }
 
 QString MessageBox::shownText() const

@@ -2,6 +2,7 @@
 
 #include "platform/displaytext.h"
 #include "platform/messagebox.h"
+#include "platform/ownframe.h"
 #include "platform/windowmanager.h"
 
 #include <QColorDialog>
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+
+#include <utility>
 
 namespace lantrove {
 
@@ -81,7 +84,12 @@ public:
 // Centred on the screen, frame included, once it is sized to its text.
 class ScreenCentredMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    template <typename... Arguments>
+    explicit ScreenCentredMessageBox(Arguments &&...arguments)
+        : QMessageBox(std::forward<Arguments>(arguments)...)
+    {
+        drawOwnFrameWhereToolkitWould(*this);
+    }
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -154,6 +162,7 @@ void QtDialogs::showError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
+    drawOwnFrameWhereToolkitWould(box);
     box.exec();
 }
 

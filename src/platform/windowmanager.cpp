@@ -1,6 +1,8 @@
 #include "platform/windowmanager.h"
 
 #include "platform/waylandactivation.h"
+#include "platform/x11connection.h"
+#include "platform/x11startup.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -11,31 +13,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace lantrove {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
-}
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> toldExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
@@ -54,10 +35,10 @@ std::optional<QMargins> toldExtents(xcb_connection_t *connection, xcb_window_t w
 // Whether the window manager lists an EWMH feature as supported.
 bool supports(xcb_connection_t *connection, const char *feature)
 {
-    const xcb_atom_t wanted = atom(connection, feature);
+    const xcb_atom_t wanted = x11Atom(connection, feature);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, rootWindow(connection), atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
+        xcb_get_property(connection, 0, x11RootWindow(connection), x11Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
                          0, 4096),
         nullptr);
     bool listed = false;
@@ -76,8 +57,8 @@ void askForExtents(xcb_connection_t *connection, xcb_window_t window)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, rootWindow(connection),
+    message.type = x11Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection, 0, x11RootWindow(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
@@ -104,11 +85,11 @@ bool windowManagerPresent()
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return true;
-    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = x11Atom(connection, "_NET_SUPPORTING_WM_CHECK");
     if (check == XCB_ATOM_NONE)
         return false;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, rootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        connection, xcb_get_property(connection, 0, x11RootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
     const bool present = reply && xcb_get_property_value_length(reply) >= 4;
     std::free(reply);
     return present;
@@ -119,7 +100,7 @@ void bringToFront(QWidget &window, const QByteArray &activationToken)
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();
-    if (!activateWithToken(window, activationToken))
+    if (!activateWithToken(window, activationToken) && !activateForStartup(window, activationToken))
         window.activateWindow();
 }
 
@@ -131,7 +112,7 @@ std::optional<QMargins> frameExtents(const QWidget &window)
     if (!connection || !window.testAttribute(Qt::WA_WState_Created) || !windowManagerPresent())
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = x11Atom(connection, "_NET_FRAME_EXTENTS");
     if (std::optional<QMargins> told = toldExtents(connection, id, extents))
         return told;
     if (!supports(connection, "_NET_REQUEST_FRAME_EXTENTS"))

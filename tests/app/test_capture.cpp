@@ -229,7 +229,10 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
                                     ReadProblem::unreadable,    ReadProblem::notUnderstood,
                                     ReadProblem::tooLarge,      ReadProblem::privateWindow,
                                     ReadProblem::severalPages,  ReadProblem::newSessionPending,
-                                    ReadProblem::unknownWindow, ReadProblem::windowUsedLastUnknown};
+                                    ReadProblem::unknownWindow, ReadProblem::windowUsedLastUnknown,
+                                    ReadProblem::desktopHelperAbsent, ReadProblem::desktopHelperNeedsLogin,
+                                    ReadProblem::shownPageUntold, ReadProblem::severalUntitledPages,
+                                    ReadProblem::noWebPage};
     QStringList texts;
     for (ReadProblem problem : problems) {
         CaptureWindow capture(true);
@@ -249,4 +252,41 @@ TEST(Capture, ABrowserWhosePageCannotBeReadAddsNothingAndSaysWhyAndWhatToDo)
     }
     texts.removeDuplicates();
     EXPECT_EQ(texts.size(), int(std::size(problems)));
+}
+
+// Where the desktop's helper would tell the window used last but is not
+// enabled, the message asks whether to enable it: Oui enables it and
+// captures again, Non leaves everything as it is.
+TEST(Capture, ADisabledDesktopHelperIsEnabledOnlyWhenTheUserAgrees)
+{
+    struct Case {
+        bool agreed;
+        bool enables;
+        QStringList added;
+        int messages; // the failure to enable is told
+    };
+    const Case cases[] = {
+        {false, true, {}, 0},
+        {true, true, {QStringLiteral("http://shown.example/")}, 0},
+        {true, false, {}, 1},
+    };
+    for (const Case &c : cases) {
+        CaptureWindow capture(true);
+        capture.browser.problem = ReadProblem::desktopHelperDisabled;
+        capture.browser.helperEnables = c.enables;
+        capture.browser.replyOnceEnabled = QStringLiteral("\"http://shown.example/\",\"Montr\u00e9e\"");
+        capture.dialogs.confirmAnswers.push_back(c.agreed);
+
+        capture.clickCapture();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !capture.window->capturing(); }, 30000));
+        // The second capture, once enabled, runs on its own thread too.
+        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !capture.window->capturing(); }, 30000));
+
+        ASSERT_EQ(capture.dialogs.confirmations().size(), 1);
+        EXPECT_TRUE(capture.dialogs.confirmations().first().endsWith(u"Voulez-vous l'activer et capturer de nouveau ?"));
+        EXPECT_EQ(capture.browser.helperEnabled, c.agreed ? 1 : 0);
+        EXPECT_EQ(capture.captureList(), QStringList{QStringLiteral("earlier")} + c.added);
+        EXPECT_EQ(capture.dialogs.messages().size(), c.messages);
+    }
 }

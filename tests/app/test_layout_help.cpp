@@ -122,6 +122,35 @@ TEST_F(Layouts, TheFullLayoutNeedsAWindowThatReallyFillsTheScreen)
     switchLayout();
     waitForLayout(&LayoutValue::full);
 }
+
+// The desktop marks the window maximised and leaves its size (the toolkit's
+// own maximise button, a shortcut of a desktop that refuses the size): the
+// normal layout stays, and the button, pressed at once or later, maximises.
+TEST_F(Layouts, AMaximisedStateWithoutTheSizeLeavesTheButtonWorking)
+{
+    showActive();
+    switchLayout();
+    waitForLayout(&LayoutValue::full);
+    switchLayout();
+    waitForLayout(&LayoutValue::normal);
+    for (const int waitMs : {0, 3500}) {
+        // Said again once the window took its size hints: the offscreen
+        // platform calls a window whose hints change normal.
+        for (int said = 0; said < 2; ++said) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                window->windowHandle(), Qt::WindowMaximized);
+            QTest::qWait(50);
+        }
+        ASSERT_TRUE(window->windowState() & Qt::WindowMaximized);
+        QTest::qWait(waitMs);
+        expectLayout(&LayoutValue::normal);
+        switchLayout();
+        waitForLayout(&LayoutValue::full);
+        switchLayout();
+        waitForLayout(&LayoutValue::normal);
+        waitForSize(QSize(716, 467));
+    }
+}
 #endif
 
 TEST(LayoutSize, AWindowIsMaximisedWhenItFillsTheWorkAreaSaveForPanels)

@@ -56,3 +56,22 @@ TEST(WindowTitle, TheAddressOfAWindowInformationComesWholeThroughTheCapture)
         EXPECT_EQ(ExtraireUrl(LireInfoFenetre(browser, QStringLiteral("IExplore"))), c.kept);
     }
 }
+
+// A new tab shows the browser's own empty page, not a page to capture.
+TEST(ShownPage, TheBrowsersEmptyPagesAreNoWebPage)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"about:newtab", true},
+        {"about:blank", true},
+        {"ABOUT:HOME", true},
+        {"chrome://new-tab-page-third-party/", true},
+        {"chrome://newtab", true},
+        {"chrome://newtab/", true},
+        {"about:blankette", false},
+        {"chrome://settings/", false},
+        {"https://example.org/about:blank", false},
+        {"https://www.example.org/", false},
+    };
+    for (const auto &[url, empty] : cases)
+        EXPECT_EQ(isBrowserEmptyPage(QString::fromLatin1(url)), empty) << url;
+}

@@ -2,6 +2,7 @@
 // a small service answers as the bus launcher and a browser do: the bus's
 // switch, the registry, an application with its frames and documents.
 #include "capture/linux/accessibilitybus.h"
+#include "capture/linux/accessibilityhold.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,10 +10,15 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -84,6 +90,8 @@ public:
     QList<bool> setTo;       // each value the switch was set to
     int registryAsked = 0;
     int exportAfter = 0;     // the registry shows the browser after this many asks
+    int othersAfter = 0;     // its frames after the first, after this many asks
+    bool screenReader = false;
     std::vector<Frame> frames;
 
     QString introspect(const QString &) const override { return {}; }
@@ -98,6 +106,8 @@ public:
             answer = address;
         } else if (member == u"Get" && arguments.value(1).toString() == u"IsEnabled") {
             answer = QVariant::fromValue(QDBusVariant(enabled));
+        } else if (member == u"Get" && arguments.value(1).toString() == u"ScreenReaderEnabled") {
+            answer = QVariant::fromValue(QDBusVariant(screenReader));
         } else if (member == u"Set" && arguments.value(1).toString() == u"IsEnabled") {
             enabled = arguments.value(2).value<QDBusVariant>().variant().toBool();
             setTo.append(enabled);
@@ -110,7 +120,8 @@ public:
             answer = QVariant::fromValue(children);
         } else if (path == u"/app" && member == u"GetChildren") {
             QList<Reference> children;
-            for (std::size_t i = 0; i < frames.size(); ++i)
+            const std::size_t shown = registryAsked > othersAfter ? frames.size() : std::min<std::size_t>(frames.size(), 1);
+            for (std::size_t i = 0; i < shown; ++i)
                 children.append({ownName, QDBusObjectPath(QStringLiteral("/frame%1").arg(i))});
             answer = QVariant::fromValue(children);
         } else if (path.startsWith(u"/frame") && member == u"GetRelationSet") {
@@ -174,15 +185,28 @@ protected:
 
     // Read on a thread of its own, as the capture does, while this one
     // answers as the browser.
-    std::optional<ShownPage> read(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
+    AccessibleReading readWindows(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
     {
-        std::optional<ShownPage> page;
-        QThread *reader = QThread::create([&] { page = accessibleShownPage(::getpid(), title, wait); });
+        AccessibleReading reading;
+        QThread *reader = QThread::create([&] { reading = accessibleShownPage(::getpid(), title, wait); });
         reader->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return reader->isFinished(); }, 20000));
         reader->wait();
         delete reader;
-        return page;
+        return reading;
+    }
+    std::optional<ShownPage> read(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(3))
+    {
+        return readWindows(title, wait).page;
+    }
+    // Runs on a thread of its own while this one answers as the bus.
+    void aside(const std::function<void()> &work)
+    {
+        QThread *thread = QThread::create(work);
+        thread->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, 20000));
+        thread->wait();
+        delete thread;
     }
 
     static inline QProcess *daemon_ = nullptr;
@@ -225,4 +249,69 @@ TEST_F(AccessibilityBusService, NothingToldIsNothingReadAndTheBusIsOffAgain)
     EXPECT_EQ(read(QStringLiteral("Charlie — Mozilla Firefox"), std::chrono::milliseconds(300)), std::nullopt);
     EXPECT_EQ(fake_.setTo, (QList<bool>{true, false, true, false}));
     EXPECT_FALSE(fake_.enabled);
+}
+
+// Without a title, one window tells the page only when it is the only one:
+// a browser that exports its windows one after the other as the bus comes
+// on shows its first alone for a moment.
+TEST_F(AccessibilityBusService, WithoutATitleOnlyTheOnlyWindowTells)
+{
+    fake_.frames = {{"Alpha — Mozilla Firefox", "https://a.example/", "Alpha"},
+                    {"Bravo — Mozilla Firefox", "https://b.example/", "Bravo"}};
+    fake_.othersAfter = 1;
+    const AccessibleReading twoWindows = readWindows(QString());
+    EXPECT_EQ(twoWindows.page, std::nullopt);
+    EXPECT_EQ(twoWindows.windows, 2);
+
+    fake_.frames.pop_back();
+    fake_.registryAsked = 0;
+    const AccessibleReading oneWindow = readWindows(QString());
+    EXPECT_EQ(oneWindow.page, (ShownPage{"https://a.example/", "Alpha"}));
+    EXPECT_EQ(oneWindow.windows, 1);
+    EXPECT_FALSE(fake_.enabled);
+}
+
+// Held on while the program runs: turned on at its start and off at its
+// end; a bus that was on (a screen reader) is left alone, and one that a
+// screen reader needs by the end stays on. A run that was killed left its
+// note: the next run turns the bus off at its end.
+TEST_F(AccessibilityBusService, TheBusIsHeldOnWhileTheProgramRunsAndLeftAsFound)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString note = AccessibilityHold::notePath(runtime.path());
+    struct Case {
+        const char *what;
+        bool onAtStart;
+        bool screenReaderAtEnd;
+        bool killedRunsNote;
+        QList<bool> setTo;
+    };
+    const Case cases[] = {
+        {"off at the start", false, false, false, {true, false}},
+        {"a screen reader's", true, false, false, {}},
+        {"a screen reader started meanwhile", false, true, false, {true}},
+        {"left on by a run that was killed", true, false, true, {false}},
+    };
+    for (const Case &c : cases) {
+        fake_.enabled = c.onAtStart;
+        fake_.screenReader = false;
+        fake_.setTo.clear();
+        if (c.killedRunsNote) {
+            QProcess gone;
+            gone.start(QStringLiteral("true"));
+            gone.waitForFinished();
+            QFile file(note);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(gone.processId()));
+        }
+        std::unique_ptr<AccessibilityHold> hold;
+        aside([&] { hold = std::make_unique<AccessibilityHold>(true); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fake_.enabled; }, 5000)) << c.what;
+        fake_.screenReader = c.screenReaderAtEnd;
+        aside([&] { hold.reset(); });
+        EXPECT_EQ(fake_.setTo, c.setTo) << c.what;
+        EXPECT_FALSE(QFile::exists(note)) << c.what;
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
 }

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace lantrove;
@@ -130,19 +132,22 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
             file.write(bytes);
         }
     }
-    const std::optional<BrowserWindow> found = newestBrowserProcess(proc.path(), sessionOfEnvironment(kOurs));
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->pid, 12);
-    EXPECT_EQ(found->family, BrowserFamily::firefox);
-    EXPECT_TRUE(found->title.isEmpty());
-
+    const auto pids = [&](std::optional<BrowserFamily> family, std::vector<qint64> leftOut, const QByteArray &own) {
+        std::vector<qint64> found;
+        for (const BrowserWindow &process : ownBrowserProcesses(family, leftOut, proc.path(), sessionOfEnvironment(own))) {
+            EXPECT_TRUE(process.title.isEmpty());
+            found.push_back(process.pid);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(pids(std::nullopt, {}, kOurs), (std::vector<qint64>{10, 12}));
     // Seen from the other login, its own browser is the one.
-    EXPECT_EQ(newestBrowserProcess(proc.path(), sessionOfEnvironment(otherLogin))->pid, 15);
-
-    // The native window of one family: the processes whose windows are on
+    EXPECT_EQ(pids(std::nullopt, {}, otherLogin), (std::vector<qint64>{15}));
+    // The native windows of one family: the processes whose windows are on
     // the X server are left out.
-    EXPECT_EQ(newestBrowserProcess(BrowserFamily::chromium, {}, proc.path(), sessionOfEnvironment(kOurs))->pid, 10);
-    EXPECT_FALSE(newestBrowserProcess(BrowserFamily::firefox, {12}, proc.path(), sessionOfEnvironment(kOurs)));
+    EXPECT_EQ(pids(BrowserFamily::chromium, {}, kOurs), (std::vector<qint64>{10}));
+    EXPECT_EQ(pids(BrowserFamily::firefox, {12}, kOurs), (std::vector<qint64>{}));
 
     // The process that a compositor names for a window is taken as it is
     // only when it is a main process of that family on the user's desktop.
@@ -158,11 +163,12 @@ TEST(BrowserProcess, TheNewestMainBrowserProcessOfTheDesktopIsTaken)
     EXPECT_EQ(browserProcessOf(12, BrowserFamily::firefox, proc.path(), sessionOfEnvironment(kOurs))->pid, 12);
 
     QTemporaryDir empty;
-    EXPECT_FALSE(newestBrowserProcess(empty.path()).has_value());
+    EXPECT_TRUE(ownBrowserProcesses(std::nullopt, {}, empty.path()).empty());
 }
 
 // Chromium writes its process titles over its environment: its launcher's
-// tells the session, a few parents up at most.
+// tells the session, up its parents; the compositor itself (a dash that
+// started it) is the desktop, though its own environment names no display.
 TEST(BrowserProcess, AWipedEnvironmentIsToldByTheParents)
 {
     QTemporaryDir proc;
@@ -178,6 +184,8 @@ TEST(BrowserProcess, AWipedEnvironmentIsToldByTheParents)
         {30, 1, otherLogin}, {31, 30, wiped},                         // another login's
         {40, 1, wiped},      {41, 40, wiped},                         // no one says
         {50, 1, kOurs},      {51, 50, wiped}, {52, 51, wiped}, {53, 52, wiped}, {54, 53, wiped},
+        {60, 1, environment({"HOME=/home/moi"})}, {61, 60, wiped},   // the compositor, and its child
+        {70, 1, environment({"HOME=/home/moi"})}, {71, 70, wiped},   // another program without a display
     };
     for (const Process &p : processes) {
         const QString folder = proc.filePath(QString::number(p.pid));
@@ -189,16 +197,16 @@ TEST(BrowserProcess, AWipedEnvironmentIsToldByTheParents)
         ASSERT_TRUE(environ.open(QIODevice::WriteOnly));
         environ.write(p.environment);
     }
-    const DesktopSession own = sessionOfEnvironment(kOurs);
+    DesktopSession own = sessionOfEnvironment(kOurs);
+    own.compositorPid = 60;
     const std::pair<int, bool> cases[] = {{20, true}, {22, true}, {31, false}, {41, false},
-                                          // Too far from anything that tells.
-                                          {54, false}};
+                                          {54, true}, {61, true}, {71, false}};
     for (const auto &[pid, expected] : cases)
         EXPECT_EQ(onDesktop(pid, own, proc.path()), expected) << pid;
 }
 
 // Two real processes named as a browser, each started on its own display:
-// the one of the user's display is taken, though the other started later.
+// the one of the user's display alone is the user's.
 TEST(BrowserProcess, ARealProcessOfAnotherDisplayIsNotRead)
 {
     QTemporaryDir folder;
@@ -216,14 +224,12 @@ TEST(BrowserProcess, ARealProcessOfAnotherDisplayIsNotRead)
     };
     QProcess mine, other;
     startOn(mine, ours);
-    // Start times are counted in clock ticks: the other one is surely later.
-    QTest::qWait(50);
     startOn(other, theirs);
 
     const DesktopSession own = sessionOfEnvironment(environment({qPrintable(QStringLiteral("DISPLAY=") + ours)}));
-    const std::optional<BrowserWindow> found = newestBrowserProcess(QStringLiteral("/proc"), own);
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->pid, mine.processId());
+    const std::vector<BrowserWindow> found = ownBrowserProcesses(std::nullopt, {}, QStringLiteral("/proc"), own);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().pid, mine.processId());
     EXPECT_TRUE(onDesktop(mine.processId(), own));
     EXPECT_FALSE(onDesktop(other.processId(), own));
     mine.kill();

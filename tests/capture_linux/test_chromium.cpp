@@ -1,6 +1,7 @@
 #include "app/addresslistview.h"
 #include "app/mainwindow.h"
-#include "capture/linux/browserwindow.h"
+#include "capture/x11/windowchanges.h"
+#include "capture/x11/x11browserwindows.h"
 #include "capture/linux/linuxexternalbrowser.h"
 #include "support/programfolder.h"
 #include "support/scripteddialogs.h"
@@ -164,12 +165,95 @@ TEST(X11Desktop, AWindowFromAnotherMachineNamesNoProcessHere)
         xcb_map_window(connection.get(), window);
         std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
 
-        const std::optional<BrowserWindow> found = findBrowserWindow(Raise::no);
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->id, window);
-        EXPECT_EQ(found->pid, c.ours ? qint64(getpid()) : 0);
+        const std::vector<BrowserWindow> found = browserWindows();
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front().id, window);
+        EXPECT_EQ(found.front().pid, c.ours ? qint64(getpid()) : 0);
         xcb_destroy_window(connection.get(), window);
     }
+}
+
+// What a browser writes down is watched on each client window from the
+// start: its title, its activation and the time of the user's last input
+// in it (kept on a window of its own by some toolkits); nothing else.
+TEST(X11Desktop, EachWindowsLastChangeIsWatchedFromTheStart)
+{
+    XvfbServer server;
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    DisplayVariable variable(server.display());
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(server.display().toLocal8Bit().constData(), nullptr), &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(connection.get()));
+    xcb_connection_t *c = connection.get();
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto atom = [&](const char *name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto newWindow = [&] {
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        return window;
+    };
+    const auto setWindows = [&](xcb_window_t on, const char *property, std::vector<xcb_window_t> windows) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, atom(property), XCB_ATOM_WINDOW, 32,
+                            uint32_t(windows.size()), windows.data());
+        xcb_flush(c);
+    };
+    const auto setText = [&](xcb_window_t on, const char *property, const char *text) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, atom(property), atom("UTF8_STRING"), 8,
+                            uint32_t(std::strlen(text)), text);
+        xcb_flush(c);
+    };
+    const xcb_window_t browser = newWindow();
+    const xcb_window_t timeWindow = newWindow();
+    const xcb_window_t other = newWindow();
+    setWindows(browser, "_NET_WM_USER_TIME_WINDOW", {timeWindow});
+    setWindows(screen->root, "_NET_CLIENT_LIST", {browser});
+
+    X11WindowChanges changes;
+    ASSERT_TRUE(changes.watching());
+    const QDateTime start = changes.lastChange(browser);
+    ASSERT_TRUE(start.isValid());
+    EXPECT_EQ(changes.lastChange(other), start);
+
+    // Each change is seen a moment later; the wait is on the change itself.
+    const auto seen = [&](xcb_window_t window, const QDateTime &after) {
+        return QTest::qWaitFor([&] { return changes.lastChange(window) > after; }, 5000);
+    };
+    QTest::qWait(20);
+    setText(browser, "_NET_WM_NAME", "Boutique - Chromium");
+    EXPECT_TRUE(seen(browser, start)) << "title";
+    QDateTime last = changes.lastChange(browser);
+    QTest::qWait(20);
+    const uint32_t userTime = 1234;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, timeWindow, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
+                        &userTime);
+    xcb_flush(c);
+    EXPECT_TRUE(seen(browser, last)) << "the user's input, on the toolkit's window";
+    last = changes.lastChange(browser);
+    QTest::qWait(20);
+    setWindows(screen->root, "_NET_ACTIVE_WINDOW", {browser});
+    EXPECT_TRUE(seen(browser, last)) << "activation";
+
+    // The program's own activation of it is not the user's change.
+    last = changes.lastChange(browser);
+    setWindows(screen->root, "_NET_ACTIVE_WINDOW", {other});
+    EXPECT_TRUE(seen(other, start));
+    changes.expectActivation(browser);
+    setWindows(screen->root, "_NET_ACTIVE_WINDOW", {browser});
+    // Another property of the window, or a window that is no client, changes nothing.
+    setText(browser, "WM_ICON_NAME", "icône");
+    setText(other, "_NET_WM_NAME", "Autre");
+    // A window added to the list is watched from then on.
+    setWindows(screen->root, "_NET_CLIENT_LIST", {browser, other});
+    QTest::qWait(50);
+    setText(other, "_NET_WM_NAME", "Autre encore");
+    EXPECT_TRUE(seen(other, start)) << "a client added later";
+    EXPECT_EQ(changes.lastChange(browser), last);
 }
 
 TEST(ChromiumOnXvfb, CapturesTheShownPageAndTakesTheNotOpenPathOnceItIsClosed)

@@ -1,4 +1,4 @@
-#include "capture/linux/kwinwindowlist.h"
+#include "capture/kwin/kwinwindowlist.h"
 #include "capture/linux/windowusedlast.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(KWinWindows, TheScriptsReplyGivesEachWindowItsProcessAndOrderOfUse)
     };
     for (const auto &[json, count] : cases)
         EXPECT_EQ(kwinWindowsOfReply(json).size(), count) << json.constData();
-    const CompositorWindow odd = kwinWindowsOfReply(cases[4].first).at(0).shown;
+    const DesktopWindow odd = kwinWindowsOfReply(cases[4].first).at(0).shown;
     EXPECT_EQ(odd.pid, 0);
     EXPECT_EQ(odd.x11Id, 0u);
 }
@@ -54,7 +54,7 @@ TEST(KWinWindows, TheScriptsReplyGivesEachWindowItsProcessAndOrderOfUse)
 // it is the one used last, and KWin names its process and X window.
 TEST(KWinWindows, TheBrowserUnderTheProgramIsTakenWithTheProcessKWinNames)
 {
-    std::vector<CompositorWindow> windows;
+    std::vector<DesktopWindow> windows;
     for (const KWinWindow &window : kwinWindowsOfReply(kReply))
         windows.push_back(window.shown);
     // No X server is asked: KWin told which window is under XWayland.

@@ -1,4 +1,5 @@
 #include "capture/linux/windowusedlast.h"
+#include "capture/wlroots/toplevelstates.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,18 @@ TEST(WindowUsedLast, TheActivatedStateIsReadFromTheCompositorsBytes)
 TEST(WindowUsedLast, TheBrowserWindowActivatedLastIsTakenNativeOrUnderXWayland)
 {
     using O = WindowUsedLast::Outcome;
-    const CompositorWindow program{1, "Lantrove", "Lantrove Plus v1.0", 9};
-    const CompositorWindow firefox{2, "firefox-esr", "Alpha — Mozilla Firefox", 5};
-    const CompositorWindow chromium{3, "chromium", "Bravo - Chromium", 7};
-    const CompositorWindow xChromium{4, "Chromium", "Charlie - Chromium", 6};
-    const CompositorWindow untouched{5, "firefox-esr", "Delta — Mozilla Firefox", 0};
-    const CompositorWindow otherUntouched{6, "chromium", "Echo - Chromium", 0};
+    const DesktopWindow program{1, "Lantrove", "Lantrove Plus v1.0", 9};
+    const DesktopWindow firefox{2, "firefox-esr", "Alpha — Mozilla Firefox", 5};
+    const DesktopWindow chromium{3, "chromium", "Bravo - Chromium", 7};
+    const DesktopWindow xChromium{4, "Chromium", "Charlie - Chromium", 6};
+    const DesktopWindow untouched{5, "firefox-esr", "Delta — Mozilla Firefox", 0};
+    const DesktopWindow otherUntouched{6, "chromium", "Echo - Chromium", 0};
     // The X server's browser windows, topmost first.
     const std::vector<BrowserWindow> x11 = {{0x400001, 40, BrowserFamily::chromium, "Charlie - Chromium"},
                                             {0x400002, 41, BrowserFamily::firefox, "Bravo - Chromium"}};
     struct Case {
         const char *what;
-        std::vector<CompositorWindow> windows;
+        std::vector<DesktopWindow> windows;
         O outcome;
         quint32 key;
         BrowserFamily family;
@@ -73,10 +74,10 @@ TEST(WindowUsedLast, TheBrowserWindowActivatedLastIsTakenNativeOrUnderXWayland)
          BrowserFamily::chromium, 0},
         // Firefox's or Chromium's files name the window the browser used last.
         {"several native ones of one family, none activated since",
-         {untouched, program, CompositorWindow{7, "firefox-esr", "Foxtrot — Mozilla Firefox", 0}}, O::oneFamily, 0,
+         {untouched, program, DesktopWindow{7, "firefox-esr", "Foxtrot — Mozilla Firefox", 0}}, O::oneFamily, 0,
          BrowserFamily::firefox, 0},
         {"one family, but one of them under XWayland",
-         {otherUntouched, CompositorWindow{8, "Chromium", "Charlie - Chromium", 0}}, O::unknown, 0,
+         {otherUntouched, DesktopWindow{8, "Chromium", "Charlie - Chromium", 0}}, O::unknown, 0,
          BrowserFamily::chromium, 0},
     };
     for (const Case &c : cases) {

@@ -84,3 +84,48 @@ TEST(ChromiumShownPage, WaitsForTheNextWriteWithinItsBound)
     writer.join();
     EXPECT_FALSE(waitForNextWrite(work.filePath(QStringLiteral("absent")), 50ms));
 }
+
+// A file written after the window's last change (its title, its
+// activation, the user's input in it) holds it: answered at once, no write
+// waited for. A change after the file, or one too close before it to be in
+// it, is waited for.
+TEST(ChromiumShownPage, AFileWrittenAfterTheWindowsLastChangeAnswersAtOnce)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("Session_13441868406436322"));
+    append(path, SessionBytes()
+                     .window(1, 11, "file:///avant.html")
+                     .navigation(11, 0, "file:///avant.html", u"Boutique"_qs)
+                     .activeWindow(1)
+                     .marker());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-20);
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+
+    struct Case {
+        const char *what;
+        QDateTime lastChange;
+        bool waited;
+    };
+    const Case cases[] = {
+        {"changed long before the file", written.addSecs(-10), false},
+        {"changed a moment before the file was written", written.addMSecs(-100), true},
+        {"changed after the file", written.addSecs(5), true},
+        {"nothing known of the window's changes", {}, true},
+    };
+    for (const Case &c : cases) {
+        int lookups = 0;
+        const auto files = [&] {
+            ++lookups;
+            return QStringList{path};
+        };
+        ChromiumWindowView window;
+        window.title = QStringLiteral("Boutique - Chromium");
+        window.lastChange = c.lastChange;
+        const PageReading reading = chromiumShownPage(files, window, 200ms);
+        EXPECT_EQ(reading.page, (ShownPage{"file:///avant.html", "Boutique"})) << c.what;
+        EXPECT_EQ(lookups > 1, c.waited) << c.what;
+    }
+}

@@ -195,6 +195,8 @@ struct FirefoxCase {
     QString windowTitle;
     Expected expected;
     int secondsWrittenAfterStart = 20;
+    // The window's last change after the store was written; none: unknown.
+    std::optional<int> changedSecondsAfterWrite;
 };
 
 } // namespace
@@ -230,10 +232,18 @@ TEST(PageChoice, FirefoxTellsTheShownPageFromItsStoreAndHistoryOrSaysWhy)
          oneTab, {visit(kNoTitle1, 2)}, untitled, shows(kNoTitle1)},
         {"a page without a title visited since, and the first-run tab without one in the store",
          sessionJson({{{{{kFirstRun}, 1}, {{kA}, 1}}, 2}}, 1), {visit(kNoTitle1, 2)}, untitled,
-         says(ReadProblem::severalPages)},
+         says(ReadProblem::severalUntitledPages)},
         {"the next page without a title, the previous one in the store",
          sessionJson({{{{{kNoTitle0}, 1}}, 1}}, 1), {visit(kNoTitle1, 2)}, untitled,
-         says(ReadProblem::severalPages)},
+         says(ReadProblem::severalUntitledPages)},
+        // The window's last change as the desktop tells it.
+        {"tabs sharing the title, the store written after the window's last change: its shown tab",
+         sessionJson({{{{{kSame1}, 1}, {{kSame2}, 1}}, 2}}, 1), {}, window(kSame1), shows(kSame2), 20, -5},
+        {"tabs sharing the title, a tab switch since the store: which one is not known",
+         sessionJson({{{{{kSame1}, 1}, {{kSame2}, 1}}, 2}}, 1), {}, window(kSame1), says(ReadProblem::severalPages),
+         20, 3},
+        {"a tab switch since the store to a tab of its own title", sessionJson({{{{{kA}, 1}, {{kB}, 1}}, 1}}, 1), {},
+         window(kB), shows(kB), 20, 3},
         {"a page without a title, in the store and nothing since",
          sessionJson({{{{{kNoTitle0}, 1}, {{kA}, 1}}, 1}}, 1), {}, untitled, shows(kNoTitle0)},
         {"a private window, although a normal tab has its title", oneTab, {},
@@ -262,6 +272,8 @@ TEST(PageChoice, FirefoxTellsTheShownPageFromItsStoreAndHistoryOrSaysWhy)
         window.title = c.windowTitle;
         window.processStart = kStart;
         const QDateTime written = kStart.addSecs(c.secondsWrittenAfterStart);
+        if (c.changedSecondsAfterWrite)
+            window.lastChange = written.addSecs(*c.changedSecondsAfterWrite);
         // Only the visits since the time that matters reach the choice.
         std::vector<FirefoxVisit> visits;
         const QDateTime since = firefoxVisitsMatterSince(session ? &*session : nullptr, written, kStart);

@@ -84,6 +84,8 @@ capture_list_end() {
 # it has, the program's window is raised again, without taking the focus
 # from the browser, for its list to be seen. The capture may wait for the browser's next
 # write, some seconds; 20 s at most. Sets $outcome to "message" or "page".
+# Each capture's time from the click to the address, in milliseconds.
+capture_times=()
 click_capture() {
   local x y end now deadline raised=""
   xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -92,6 +94,7 @@ click_capture() {
   xdotool mousemove $((x + 224)) $((y + 68)); sleep 0.2
   end=$(capture_list_end)
   xdotool click 1
+  clicked_ms=$(date +%s%3N)
   deadline=$((SECONDS + 20))
   while ((SECONDS < deadline)); do
     # The list is looked at before the box is looked for: a box over the list
@@ -100,7 +103,7 @@ click_capture() {
     [[ -n $raised ]] && now=$(capture_list_end)
     box=$(xdotool search --onlyvisible --name '^Lantrove$' 2>/dev/null | head -1) || true
     [[ -n $box ]] && { outcome=message; return 0; }
-    ((now > end)) && { outcome=page; return 0; }
+    ((now > end)) && { outcome=page; capture_times+=($(($(date +%s%3N) - clicked_ms))); return 0; }
     # Raised again each time: the browser's own raise may come late.
     if [[ -n $raised || $(xdotool getactivewindow 2>/dev/null) != "$window" ]]; then
       xdotool windowraise "$window"

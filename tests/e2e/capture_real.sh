@@ -77,11 +77,17 @@ capture "$(url b)"
 # And the second window again.
 xdotool windowactivate --sync "$second" 2>/dev/null || true; sleep 0.5
 capture "$(url d)"
+# The same page, read for a while: the browser's files hold it already.
+sleep 4
+capture "$(url d)"
 
 xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && { echo "FAIL: the window did not close"; exit 1; }
 
+# Measured, not asserted: from the click to the address in the list, as the
+# list is looked at every tenth of a second.
+echo "click to address (ms), each capture: ${capture_times[*]} (the last: a page shown for a while)"
 printf '%s\r\n' "${expected[@]}" > "$work/expected"
 if cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
   echo "1 passed, 0 failed"

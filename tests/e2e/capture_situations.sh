@@ -70,6 +70,14 @@ if [[ $browser == firefox* ]]; then
   xdotool windowactivate --sync "$first"; sleep 0.3; xdotool key ctrl+t; sleep 1
   go_to "$first" "$(url notitle)"; sleep 2
   capture "$(url notitle)|message"
+  # Tabs that share a title: a third one opened, saved by Firefox a while
+  # later as shown; then back to the first of that title by the keyboard,
+  # which Firefox's store does not say yet.
+  xdotool windowactivate --sync "$first"; sleep 0.3; xdotool key ctrl+t; sleep 1
+  go_to "$first" "$(url same1)"
+  sleep 20
+  xdotool windowactivate --sync "$first"; sleep 0.3; xdotool key ctrl+Page_Up ctrl+Page_Up; sleep 1.5
+  capture "$(url same2)|message"
   # A private window.
   start_browser --private-window "$(url secret)"
   wait_for_long 'Page secrete' >/dev/null; sleep 2
@@ -104,6 +112,10 @@ else
   second=$(wait_for_new_window "$first")
   go_to "$second" "$(url same2)"; sleep 1
   capture "$(url same2)|message"
+  # A new tab, nothing typed yet: the browser shows no web page.
+  xdotool windowactivate --sync "$second"; sleep 0.3; xdotool key ctrl+t; sleep 1
+  capture message
+  xdotool windowactivate --sync "$second"; sleep 0.3; xdotool key ctrl+w; sleep 1
   # An incognito window.
   start_browser --incognito "$(url secret)"
   wait_for_long 'Page secrete' >/dev/null; sleep 2

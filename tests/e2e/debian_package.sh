@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Debian package as a user gets it: built by cpack, checked by lintian,
-# hardening-check and appstreamcli, installed with apt-get, started from the PATH as its menu
+# hardening-check and appstreamcli, installed with apt-get (the GNOME Shell
+# extension included), started from the PATH as its menu
 # entry does, on a desktop (window manager, session bus), as an unprivileged
 # user and as root. The three files must appear in each user's data folder
 # and nothing beside the program; after apt-get remove the program is gone
@@ -10,6 +11,7 @@
 # Usage: debian_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 [[ $(id -u) == 0 ]] || { echo "SKIP: installing a package needs root"; exit 77; }
 for tool in apt-get dpkg cpack lintian hardening-check appstreamcli setpriv; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -62,6 +64,14 @@ appstreamcli validate --no-net /usr/share/metainfo/*lantrove*.metainfo.xml >"$wo
 if command -v man >/dev/null; then
   man -w lantrove >/dev/null 2>&1 || fail "man lantrove finds no page"
 fi
+# The GNOME Shell extension, where every user's shell finds it, as in the source.
+uuid=lantrove-windows@lantrove
+extension=/usr/share/gnome-shell/extensions/$uuid
+for name in metadata.json extension.js; do
+  cmp -s "$source_dir/resources/gnome-shell/$uuid/$name" "$extension/$name" \
+    || fail "the GNOME Shell extension's $name is missing or differs"
+  [[ $(stat -c %a "$extension/$name") == 644 ]] || fail "the GNOME Shell extension's $name is not mode 644"
+done
 
 # Starts the installed program as given (user and environment), answers the
 # start-up boxes of its missing files and closes its window.
@@ -118,7 +128,8 @@ done
 
 apt remove lantrove >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get could not remove the package"; }
 installed=0
-[[ ! -e /usr/bin/lantrove && ! -e /usr/lib/lantrove ]] || fail "the program is still there after apt-get remove"
+[[ ! -e /usr/bin/lantrove && ! -e /usr/lib/lantrove && ! -e $extension ]] \
+  || fail "the program or its GNOME Shell extension is still there after apt-get remove"
 expect_files_in "$home/.local/share/lantrove"
 expect_files_in "$work/root data/lantrove"
 echo "1 passed, 0 failed"

@@ -4,10 +4,14 @@
 # one's window to the front (shown again when it was minimised, above another
 # window, with the focus) and ends without touching the files; copies on two
 # folders both run; a first copy killed with SIGKILL does not stop the next
-# start. As root, every case runs again as the user "nobody".
-# Usage: two_copies.sh PATH/TO/Lantrove
+# start. A second copy started by a launcher with a startup notification id
+# (DESKTOP_STARTUP_ID) brings the first window to the front with the
+# launch's time and completes the notification. As root, every case runs
+# again as the user "nobody".
+# Usage: two_copies.sh PATH/TO/Lantrove PATH/TO/startup_watch
 set -euo pipefail
 program=$1
+watch=$2
 source "$(dirname "$0")/xsession.sh" 180 199 dbus-launch xprop
 source "$(dirname "$0")/desktop_user.sh"
 
@@ -39,10 +43,11 @@ start_copy() { # FOLDER
   copy=$launched window=$found
 }
 
-# A second copy on FOLDER: it must end by itself, at once, and well.
-second_copy_ends() { # FOLDER
+# A second copy on FOLDER, started with that environment: it must end by
+# itself, at once, and well.
+second_copy_ends() { # FOLDER [VARIABLE=VALUE...]
   local status=0
-  launch "$1.second.log" "$1/Lantrove"
+  launch "$1.second.log" env "${@:2}" "$1/Lantrove"
   for _ in $(seq 100); do kill -0 "$launched" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$launched" 2>/dev/null && { kill "$launched"; fail "a second copy on $1 did not end"; }
   wait "$launched" || status=$?
@@ -85,6 +90,26 @@ for user in "${users[@]}"; do
   [[ $(active_window) == $(hex "$first_window") ]] || fail "as $user: the first window has no focus"
   kill -0 "$copy" || fail "as $user: the copy on another folder ended"
   cmp -s "$work/favoris.laid" "$a/favoris.fvx" || fail "as $user: a second copy wrote the favourites"
+  passed=$((passed + 1))
+
+  # As a launcher starts it: the other window in front, then a second copy
+  # with a startup id of the launch's time, as the launcher makes it.
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  [[ $(top_window) == $(hex "$window") ]] || fail "as $user: the other window did not come back on top"
+  coproc WATCH { exec "$watch"; }
+  read -r -t 10 ready <&"${WATCH[0]}" && [[ $ready == ready ]] || fail "the startup watcher did not start"
+  id="launcher/Lantrove/$user-${RANDOM}_TIME$("$watch" time)"
+  second_copy_ends "$a" "DESKTOP_STARTUP_ID=$id"
+  [[ $(top_window) == $(hex "$first_window") ]] || fail "as $user: the launcher's copy did not raise the first window"
+  [[ $(active_window) == $(hex "$first_window") ]] || fail "as $user: the launcher's copy did not focus the first window"
+  message=""
+  read -r -t 10 message <&"${WATCH[0]}" || true
+  [[ $message == "remove: ID=$id" ]] || fail "as $user: the startup notification was not completed ('$message')"
+  xprop -id "$first_window" _NET_STARTUP_ID | grep -qF "\"$id\"" || fail "as $user: the window does not name its launch"
+  grep -rqF "$id" "$work"/*.log && fail "as $user: the startup id is in a log"
+  kill "$WATCH_PID" 2>/dev/null || true
+  wait "$WATCH_PID" 2>/dev/null || true
   passed=$((passed + 1))
 
   # The first copy killed: what it left does not stop a new start.

@@ -52,17 +52,10 @@ page f "Page F"
 url() { echo "file://$pages/$1.html"; }
 [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
-# The accessibility bus's switch, as a screen reader sets it; what the
-# program asks of it is watched.
-a11y() { # get | set true|false
-  local call=(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus)
-  if [[ $1 == get ]]; then
-    "${as_user[@]}" "${user_env[@]}" "${call[@]}" org.freedesktop.DBus.Properties.Get \
-      string:org.a11y.Status string:IsEnabled | grep -o 'boolean [a-z]*'
-  else
-    "${as_user[@]}" "${user_env[@]}" "${call[@]}" org.freedesktop.DBus.Properties.Set \
-      string:org.a11y.Status string:IsEnabled "variant:boolean:$2" >/dev/null
-  fi
+# The accessibility bus's switch; what the program asks of it is watched.
+a11y() { # get
+  "${as_user[@]}" "${user_env[@]}" dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:IsEnabled | grep -o 'boolean [a-z]*'
 }
 (cd / && exec "${as_user[@]}" "${user_env[@]}" dbus-monitor "member='Set'") >"$work/monitor.out" 2>&1 &
 pids+=($!)
@@ -152,21 +145,13 @@ focus "Page A — Mozilla Firefox"
 send "click $((x + width / 3)) $((y + 200))"
 wait_for_window "Page B — Mozilla Firefox" >/dev/null
 capture "$(url b)"
-# Read on the accessibility bus, which was off: turned on for the read, and
-# off again.
-[[ $(turned_on) -gt 0 ]] || fail "the accessibility bus was not asked"
-[[ $(a11y get) == "boolean false" ]] || fail "the accessibility bus was left on"
-# A screen reader's bus stays on.
-on_before=$(turned_on) off_before=$(turned_off)
-a11y set true
-for _ in $(seq 50); do [[ $(turned_on) -gt $on_before ]] && break; sleep 0.1; done
+# Read on the accessibility bus, which was off: turned on once, as the
+# program started, and held on for every read since.
+[[ $(a11y get) == "boolean true" && $(turned_on) == 1 && $(turned_off) == 0 ]] ||
+  fail "the accessibility bus was not held on ($(turned_on) on, $(turned_off) off)"
 start_browser firefox_second -- firefox-esr "$(url e)"
 wait_for_window "Page E — Mozilla Firefox" >/dev/null
 capture "$(url e)"
-[[ $(a11y get) == "boolean true" ]] || fail "the screen reader's accessibility bus was turned off"
-[[ $(turned_off) == "$off_before" && $(turned_on) == $((on_before + 1)) ]] ||
-  fail "the program changed the screen reader's accessibility bus"
-a11y set false
 
 # A tab chosen with the keyboard, captured at once: Firefox's files still
 # name the tab shown before.
@@ -197,6 +182,9 @@ capture "$(url c)"
 sway_msg "[pid=$app] kill" >/dev/null
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the program did not close"
+# and turns the accessibility bus off again, as it found it.
+[[ $(a11y get) == "boolean false" && $(turned_on) == 1 && $(turned_off) == 1 ]] ||
+  fail "the accessibility bus was not left as the program found it ($(turned_on) on, $(turned_off) off)"
 printf '%s\r\n' "${expected[@]}" >"$work/expected"
 if ! cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
   diff <(tr -d '\r' <"$work/expected") <(tr -d '\r' <"$work/app/Urlcapture.txt") || true

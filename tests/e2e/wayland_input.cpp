@@ -5,6 +5,7 @@
 // the system's US layout, as a real one would), or from KWin's fake input.
 // Commands, one a line on standard input, each answered by a line:
 //   click X Y    moves the pointer to X Y of the desktop and clicks there
+//   rightclick X Y  the same with the right button
 //   move X Y     moves the pointer to X Y of the desktop
 //   key KEYS     presses and releases a key with modifiers held, into the
 //                focused window: ctrl+pageup, alt+1 (see kKeys)
@@ -75,6 +76,7 @@ const wl_interface kFakeInput = {"org_kde_kwin_fake_input", 4, 11, kFakeInputReq
 enum FakeInputRequest : uint32_t { kAuthenticate = 0, kFakeButton = 2, kFakeMotionAbsolute = 9, kFakeKey = 10 };
 
 constexpr uint32_t kLeftButton = 0x110;
+constexpr uint32_t kRightButton = 0x111;
 
 // The keys a test may press, by the names the commands give them, with their
 // Linux key codes.
@@ -306,11 +308,12 @@ int main(int argc, char *argv[])
     while (std::fgets(line, sizeof line, stdin)) {
         unsigned x = 0, y = 0;
         char keys[64];
-        if (std::sscanf(line, "click %u %u", &x, &y) == 2) {
+        const bool right = std::sscanf(line, "rightclick %u %u", &x, &y) == 2;
+        if (right || std::sscanf(line, "click %u %u", &x, &y) == 2) {
             devices->moveTo(x, y);
             wl_display_roundtrip(display);
-            devices->button(kLeftButton, true);
-            devices->button(kLeftButton, false);
+            devices->button(right ? kRightButton : kLeftButton, true);
+            devices->button(right ? kRightButton : kLeftButton, false);
             wl_display_roundtrip(display);
             std::printf("clicked\n");
         } else if (std::sscanf(line, "move %u %u", &x, &y) == 2) {

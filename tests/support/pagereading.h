@@ -5,6 +5,7 @@
 
 #include "capture/shownpage.h"
 
+#include <iterator>
 #include <ostream>
 
 namespace lantrove {
@@ -13,8 +14,14 @@ inline void PrintTo(ReadProblem problem, std::ostream *os)
 {
     static const char *const names[] = {"none", "noSession", "unreadable", "notUnderstood",
                                         "tooLarge", "noMatchingTitle", "privateWindow",
-                                        "severalPages", "newSessionPending", "unknownWindow"};
-    *os << names[int(problem)];
+                                        "severalPages", "newSessionPending", "unknownWindow",
+                                        "windowUsedLastUnknown", "desktopHelperAbsent",
+                                        "desktopHelperNeedsLogin", "desktopHelperDisabled",
+                                        "shownPageUntold", "severalUntitledPages", "noWebPage"};
+    if (std::size_t(problem) < std::size(names))
+        *os << names[int(problem)];
+    else
+        *os << "problem " << int(problem);
 }
 
 inline void PrintTo(const ShownPage &page, std::ostream *os)

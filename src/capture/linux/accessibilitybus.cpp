@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <utility>
+
 namespace lantrove {
 
 namespace {
@@ -145,6 +147,7 @@ public:
             return;
         turnedOn_ = setEnabled(true);
     }
+    bool turnedOn() const { return turnedOn_; }
     ~EnabledForRead()
     {
         if (turnedOn_)
@@ -167,7 +170,7 @@ private:
 
 } // namespace
 
-std::optional<ShownPage> accessibleShownPage(qint64 pid, const QString &windowTitle, std::chrono::milliseconds wait)
+AccessibleReading accessibleShownPage(qint64 pid, const QString &windowTitle, std::chrono::milliseconds wait)
 {
     const QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected() || pid <= 0)
@@ -178,7 +181,7 @@ std::optional<ShownPage> accessibleShownPage(qint64 pid, const QString &windowTi
         return {};
 
     const QString name = QStringLiteral("lantrove-a11y-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::optional<ShownPage> page;
+    AccessibleReading reading;
     {
         const QDBusConnection bus = QDBusConnection::connectToBus(address->toString(), name);
         if (bus.isConnected()) {
@@ -186,17 +189,28 @@ std::optional<ShownPage> accessibleShownPage(qint64 pid, const QString &windowTi
             // A browser exports its windows a moment after the bus is
             // enabled, and its documents a moment after them.
             const QDeadlineTimer deadline(wait);
+            // Just turned on, a browser exports its windows one after the
+            // other: without a title to tell them, one window alone is
+            // taken only once a second look finds no other.
+            const bool untitledFirstExport = enabled.turnedOn() && windowTitle.isEmpty();
+            std::optional<ShownPage> seenAlone;
             for (;;) {
-                if (const std::optional<Object> application = applicationOf(bus, pid))
-                    page = accessiblePageOf(windowsOf(bus, *application), windowTitle);
-                if (page || deadline.hasExpired())
+                if (const std::optional<Object> application = applicationOf(bus, pid)) {
+                    const std::vector<AccessibleWindow> windows = windowsOf(bus, *application);
+                    reading.page = accessiblePageOf(windows, windowTitle);
+                    if (!windows.empty())
+                        reading.windows = int(windows.size());
+                }
+                if (untitledFirstExport && reading.page && std::exchange(seenAlone, reading.page) != reading.page)
+                    reading.page.reset();
+                if (reading.page || deadline.hasExpired() || (windowTitle.isEmpty() && reading.windows > 1))
                     break;
-                QThread::msleep(50);
+                QThread::msleep(untitledFirstExport && seenAlone ? 300 : 50);
             }
         }
     }
     QDBusConnection::disconnectFromBus(name);
-    return page;
+    return reading;
 }
 
 std::optional<ShownPage> accessiblePageOf(const std::vector<AccessibleWindow> &windows, const QString &windowTitle)

@@ -22,7 +22,18 @@ bool isMainProcess(const QByteArray &commandLine)
     return !commandLine.contains("--type=") && !commandLine.contains("-contentproc");
 }
 
-constexpr int kParentsAsked = 4;
+// Far more than any launcher's chain; a loop in a made-up /proc ends too.
+constexpr int kParentsAsked = 64;
+// What the kernel writes for a process outside any login (started by the
+// service manager, or where logins are not counted).
+const QByteArray kNoLoginSession = QByteArrayLiteral("4294967295");
+
+// The kernel's login session of the process; empty when none or unknown.
+QByteArray loginSessionOf(const QString &process)
+{
+    const QByteArray session = readProcessFile(process + QStringLiteral("sessionid")).trimmed();
+    return session == kNoLoginSession ? QByteArray() : session;
+}
 
 // Zeros where an environment was: not empty (unreadable), yet nothing left.
 bool isWiped(const QByteArray &environment)
@@ -34,10 +45,19 @@ bool isWiped(const QByteArray &environment)
 
 bool onDesktop(qint64 pid, const DesktopSession &own, const QString &procRoot)
 {
+    // Another login, as the kernel counts them, is another desktop.
+    const QByteArray ownLogin = loginSessionOf(QStringLiteral("%1/self/").arg(procRoot));
     // Chromium writes its process titles over its environment: the session
-    // it was started in is then its launcher's, a few parents up at most.
+    // it was started in is then its launcher's, up its parents. A program
+    // that the compositor started itself (from the dash) may carry no
+    // display: the compositor is the desktop.
     for (int level = 0; level < kParentsAsked && pid > 1; ++level) {
         const QString process = QStringLiteral("%1/%2/").arg(procRoot).arg(pid);
+        const QByteArray login = loginSessionOf(process);
+        if (!login.isEmpty() && !ownLogin.isEmpty() && login != ownLogin)
+            return false;
+        if (own.compositorPid > 0 && pid == own.compositorPid)
+            return true;
         const QByteArray environment = readProcessFile(process + QStringLiteral("environ"));
         if (!isWiped(environment))
             return sameDesktop(sessionOfEnvironment(environment), own);
@@ -64,11 +84,13 @@ std::optional<BrowserFamily> ownBrowserFamily(qint64 pid, const QString &procRoo
     return family;
 }
 
-std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, const std::vector<qint64> &leftOut,
-                                      const QString &procRoot, const DesktopSession &own)
+} // namespace
+
+std::vector<BrowserWindow> ownBrowserProcesses(std::optional<BrowserFamily> onlyFamily,
+                                               const std::vector<qint64> &leftOut, const QString &procRoot,
+                                               const DesktopSession &own)
 {
-    std::optional<BrowserWindow> newest;
-    qint64 newestStart = -1;
+    std::vector<BrowserWindow> found;
     const QDir proc(procRoot);
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
@@ -76,36 +98,18 @@ std::optional<BrowserWindow> newestOf(std::optional<BrowserFamily> onlyFamily, c
         if (!ok || std::find(leftOut.begin(), leftOut.end(), pid) != leftOut.end())
             continue;
         const std::optional<BrowserFamily> family = ownBrowserFamily(pid, procRoot, own);
-        if (!family || (onlyFamily && family != onlyFamily))
-            continue;
-        const qint64 start = processStartTicks(readProcessFile(proc.filePath(entry) + QStringLiteral("/stat")));
-        if (start > newestStart) {
-            newestStart = start;
-            newest = BrowserWindow{0, pid, *family, {}};
-        }
+        if (family && (!onlyFamily || family == onlyFamily))
+            found.push_back(BrowserWindow{0, pid, *family, {}, {}});
     }
-    return newest;
+    return found;
 }
-
-} // namespace
 
 std::optional<BrowserWindow> browserProcessOf(qint64 pid, BrowserFamily family, const QString &procRoot,
                                               const DesktopSession &own)
 {
     if (ownBrowserFamily(pid, procRoot, own) != family)
         return std::nullopt;
-    return BrowserWindow{0, pid, family, {}};
-}
-
-std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot, const DesktopSession &own)
-{
-    return newestOf(std::nullopt, {}, procRoot, own);
-}
-
-std::optional<BrowserWindow> newestBrowserProcess(BrowserFamily family, const std::vector<qint64> &leftOut,
-                                                  const QString &procRoot, const DesktopSession &own)
-{
-    return newestOf(family, leftOut, procRoot, own);
+    return BrowserWindow{0, pid, family, {}, {}};
 }
 
 } // namespace lantrove

@@ -9,18 +9,14 @@
 
 namespace lantrove {
 
-// Where no window of the browser can be seen (a Wayland desktop shows other
-// programs' windows to no one): the browser the user started last, among the
-// main processes of the user's running browsers that show their windows on
-// the user's desktop (own). Its window has no known title or id.
-std::optional<BrowserWindow> newestBrowserProcess(const QString &procRoot = QStringLiteral("/proc"),
-                                                  const DesktopSession &own = ownSession());
-
-// The same among the browsers of one family, leaving out these processes
-// (those whose windows were found elsewhere).
-std::optional<BrowserWindow> newestBrowserProcess(BrowserFamily family, const std::vector<qint64> &leftOut,
-                                                  const QString &procRoot = QStringLiteral("/proc"),
-                                                  const DesktopSession &own = ownSession());
+// The main processes of the user's running browsers that show their windows
+// on the user's desktop (own), of one family or all, leaving out these
+// processes (those whose windows were found elsewhere). Their windows have
+// no known title or id.
+std::vector<BrowserWindow> ownBrowserProcesses(std::optional<BrowserFamily> family = std::nullopt,
+                                               const std::vector<qint64> &leftOut = {},
+                                               const QString &procRoot = QStringLiteral("/proc"),
+                                               const DesktopSession &own = ownSession());
 
 // The process that a compositor names for a window of this family, when it
 // is the main process of one of the user's browsers of that family, on the

@@ -1,17 +1,23 @@
 #include "capture/linux/linuxexternalbrowser.h"
 
+#include "capture/gnome/gnomeextension.h"
+#include "capture/gnome/gnomewindows.h"
+#include "capture/kwin/kwinwindows.h"
+#include "capture/wlroots/wlrootswindows.h"
+#include "capture/x11/x11windows.h"
 #include "capture/linux/accessibilitybus.h"
 #include "capture/linux/browserprocess.h"
-#include "capture/linux/browserwindow.h"
-#include "capture/linux/browserwindowcount.h"
 #include "capture/linux/chromiumprofile.h"
 #include "capture/linux/devtoolsport.h"
 #include "capture/linux/firefoxprofile.h"
 #include "capture/linux/processstart.h"
+#include "capture/linux/unlistedbrowser.h"
 #include "capture/linux/windowusedlast.h"
 #include "capture/sources/chromiumshownpage.h"
 #include "capture/sources/devtoolsendpoint.h"
 #include "capture/sources/firefoxpage.h"
+#include "capture/x11/browserwindowcount.h"
+#include "capture/x11/x11browserwindows.h"
 
 #include <utility>
 
@@ -25,6 +31,30 @@ constexpr std::size_t kMaxPortsAsked = 2;
 // enabled: some 0.1 s, longer the first time in its run.
 constexpr std::chrono::milliseconds kAccessibilityWait{2500};
 
+bool onWayland()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Several browser windows and nothing that tells which one the user used
+// last: what the user can do about it depends on the desktop. On GNOME the
+// program's extension tells it, once installed and enabled.
+ReadProblem windowUsedLastUnknown()
+{
+    switch (gnomeExtensionState()) {
+    case GnomeExtensionState::disabled:
+        return ReadProblem::desktopHelperDisabled;
+    case GnomeExtensionState::needsLogin:
+        return ReadProblem::desktopHelperNeedsLogin;
+    case GnomeExtensionState::absent:
+        return ReadProblem::desktopHelperAbsent;
+    case GnomeExtensionState::noShell:
+    case GnomeExtensionState::enabled:
+        break;
+    }
+    return ReadProblem::windowUsedLastUnknown;
+}
+
 // What the files cannot tell of the window: when its browser started, how
 // many windows it shows.
 struct ProcessView {
@@ -34,8 +64,8 @@ struct ProcessView {
 
 ProcessView processView(const BrowserWindow &window)
 {
-    // A window found on X11 has an id; a browser process found on Wayland has
-    // none, and no window count.
+    // An X window has an id; a native window on Wayland has none, and no
+    // window count.
     return {processStartTime(window.pid), window.id != 0 ? browserWindowsOfProcess(window.pid) : -1};
 }
 
@@ -52,7 +82,7 @@ PageReading chromiumPage(const BrowserWindow &window)
     // write is.
     const qint64 pid = window.pid;
     return chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
-                             {window.title, process.start, process.windowsOnScreen});
+                             {window.title, process.start, process.windowsOnScreen, window.lastChange});
 }
 
 PageReading firefoxPage(const BrowserWindow &window)
@@ -60,12 +90,17 @@ PageReading firefoxPage(const BrowserWindow &window)
     // A native window on Wayland: Firefox tells the address it shows on the
     // accessibility bus at once, where its files are seconds behind.
     if (window.id == 0) {
-        if (std::optional<ShownPage> page = accessibleShownPage(window.pid, window.title, kAccessibilityWait))
-            return PageReading::found(std::move(*page));
+        AccessibleReading accessible = accessibleShownPage(window.pid, window.title, kAccessibilityWait);
+        if (accessible.page)
+            return PageReading::found(std::move(*accessible.page));
+        // Without the window's title, the files cannot tell a window or a
+        // tab shown since they were written: they are not taken.
+        if (window.title.isEmpty())
+            return PageReading::failed(accessible.windows > 1 ? windowUsedLastUnknown() : ReadProblem::shownPageUntold);
     }
     const ProcessView process = processView(window);
     return firefoxShownPage(firefoxProfileOfProcess(window.pid),
-                            {window.title, process.start, process.windowsOnScreen});
+                            {window.title, process.start, process.windowsOnScreen, window.lastChange});
 }
 
 PageReading shownPage(const BrowserWindow &window)
@@ -81,10 +116,52 @@ PageReading shownPage(const BrowserWindow &window)
     return PageReading::failed(ReadProblem::notUnderstood);
 }
 
+std::vector<qint64> processesOf(const std::vector<BrowserWindow> &windows)
+{
+    std::vector<qint64> processes;
+    for (const BrowserWindow &window : windows)
+        processes.push_back(window.pid);
+    return processes;
+}
+
+// A Wayland desktop that lists its windows to no one: its browsers' X
+// windows and processes, when there is only one to read.
+std::optional<LinuxExternalBrowser::Found> foundWithoutList()
+{
+    if (!onWayland())
+        return std::nullopt;
+    UnlistedBrowsers browsers;
+    browsers.x11Windows = browserWindows();
+    browsers.nativeProcesses = ownBrowserProcesses(std::nullopt, processesOf(browsers.x11Windows));
+    const UnlistedChoice choice = onlyUnlistedBrowser(browsers);
+    if (choice.several)
+        return LinuxExternalBrowser::Found{std::nullopt, windowUsedLastUnknown()};
+    if (!choice.window)
+        return std::nullopt;
+    return LinuxExternalBrowser::Found{choice.window};
+}
+
 } // namespace
 
+LinuxExternalBrowser::LinuxExternalBrowser() : accessibility_(onWayland())
+{
+    // wlroots' list is watched from the start, for the order in which the
+    // user activated windows; the others are asked at each search.
+    owned_.push_back(std::make_unique<WlrootsWindows>());
+    owned_.push_back(std::make_unique<KWinWindows>());
+    owned_.push_back(std::make_unique<GnomeWindows>());
+    owned_.push_back(std::make_unique<X11Windows>());
+    for (const auto &desktop : owned_)
+        desktops_.push_back(desktop.get());
+}
+
+LinuxExternalBrowser::LinuxExternalBrowser(std::vector<DesktopWindows *> desktops)
+    : desktops_(std::move(desktops)), accessibility_(false)
+{
+}
+
 std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
-    const std::vector<CompositorWindow> &windows, Raise raise, const std::function<void(quint32)> &activate)
+    const std::vector<DesktopWindow> &windows, Raise raise, DesktopWindows &desktop)
 {
     const std::vector<BrowserWindow> x11Windows = browserWindows();
     const WindowUsedLast used = browserWindowUsedLast(windows, x11Windows);
@@ -97,49 +174,46 @@ std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::foundAmong(
     case WindowUsedLast::Outcome::found:
         break;
     }
-    if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found)
-        activate(used.window.key);
-    if (used.x11Window)
-        return Found{used.x11Window};
-    // A native window: the process the compositor names, when it is one of
-    // the user's browsers; else its family's newest that shows no X window.
+    if (raise == Raise::yes && used.outcome == WindowUsedLast::Outcome::found) {
+        desktop.activate(used.window.key);
+        activatedBy_ = &desktop;
+    }
+    if (used.x11Window) {
+        BrowserWindow window = *used.x11Window;
+        window.lastChange = used.window.lastChange;
+        return Found{window};
+    }
+    // A native window: the process the desktop names, when it is one of
+    // the user's browsers; else its family's only one that shows no X window.
     std::optional<BrowserWindow> native = browserProcessOf(used.window.pid, used.family);
     if (!native) {
-        std::vector<qint64> x11Processes;
-        for (const BrowserWindow &window : x11Windows)
-            x11Processes.push_back(window.pid);
-        native = newestBrowserProcess(used.family, x11Processes);
+        const std::vector<BrowserWindow> processes = ownBrowserProcesses(used.family, processesOf(x11Windows));
+        if (processes.size() > 1)
+            return Found{std::nullopt, ReadProblem::windowUsedLastUnknown};
+        if (!processes.empty())
+            native = processes.front();
     }
     if (!native)
         return Found{std::nullopt, ReadProblem::unreadable};
     native->title = used.window.title;
+    native->lastChange = used.window.lastChange;
     return Found{native};
 }
 
 std::optional<LinuxExternalBrowser::Found> LinuxExternalBrowser::findBrowser(Raise raise)
 {
-    // A compositor that lists native and XWayland windows alike, with the
-    // order the user used them in: the wlroots ones to any client, KWin to
-    // its scripts.
-    if (compositor_.available()) {
+    for (DesktopWindows *desktop : desktops_) {
         if (raise == Raise::yes)
-            compositor_.update();
-        return foundAmong(compositor_.windows(), raise, [this](quint32 key) { compositor_.activate(key); });
+            desktop->update();
+        if (const std::optional<std::vector<DesktopWindow>> windows = desktop->windows())
+            return foundAmong(*windows, raise, *desktop);
     }
-    if (const std::optional<std::vector<CompositorWindow>> windows = kwin_.windows())
-        return foundAmong(*windows, raise, [this](quint32 key) { kwin_.activate(key); });
-    if (std::optional<BrowserWindow> window = findBrowserWindow(raise))
-        return Found{window};
-    // A Wayland desktop shows no one the windows of its own clients.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (std::optional<BrowserWindow> process = newestBrowserProcess())
-            return Found{process};
-    }
-    return std::nullopt;
+    return foundWithoutList();
 }
 
 bool LinuxExternalBrowser::findAndRaise()
 {
+    activatedBy_ = nullptr;
     raised_ = findBrowser(Raise::yes);
     return raised_.has_value();
 }
@@ -149,20 +223,30 @@ QString LinuxExternalBrowser::windowInformation()
     problem_ = ReadProblem::none;
     // A capture raises the window, then reads it: the search is not made twice.
     std::optional<Found> found = std::exchange(raised_, std::nullopt);
-    if (found)
-        kwin_.confirmActivation();
-    else
+    if (found) {
+        if (DesktopWindows *desktop = std::exchange(activatedBy_, nullptr))
+            desktop->confirmActivation();
+    } else {
         found = findBrowser(Raise::no);
+    }
     if (!found)
         return {};
     if (!found->window) {
         problem_ = found->problem;
         return {};
     }
-    const PageReading reading = shownPage(*found->window);
+    PageReading reading = shownPage(*found->window);
+    // A new tab: the browser shows no web page to capture.
+    if (reading.page && isBrowserEmptyPage(reading.page->url))
+        reading = PageReading::failed(ReadProblem::noWebPage);
     if (!reading.page)
         problem_ = reading.problem == ReadProblem::none ? ReadProblem::notUnderstood : reading.problem;
     return windowInformationOf(reading.page);
+}
+
+bool LinuxExternalBrowser::enableDesktopHelper()
+{
+    return enableGnomeExtension();
 }
 
 } // namespace lantrove

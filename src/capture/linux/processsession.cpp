@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <mutex>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace lantrove {
 
 namespace {
@@ -66,10 +72,42 @@ DesktopSession sessionOfEnvironment(const QByteArray &bytes)
     return sessionOf(wayland, x11, sessionId, runtimeFolder);
 }
 
+qint64 waylandCompositorPid(const QString &socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return 0;
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return 0;
+    qint64 pid = 0;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid())
+        pid = peer.pid;
+    ::close(socket);
+    return pid;
+}
+
 DesktopSession ownSession()
 {
-    return sessionOf(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
-                     qEnvironmentVariable("XDG_SESSION_ID"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    DesktopSession own = sessionOf(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
+                                   qEnvironmentVariable("XDG_SESSION_ID"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    // Asked once per socket: the compositor lives as long as the desktop.
+    static std::mutex mutex;
+    static QString askedSocket;
+    static qint64 compositor = 0;
+    const std::lock_guard lock(mutex);
+    if (own.waylandDisplay != askedSocket) {
+        askedSocket = own.waylandDisplay;
+        compositor = waylandCompositorPid(askedSocket);
+    }
+    own.compositorPid = compositor;
+    return own;
 }
 
 bool sameDesktop(const DesktopSession &process, const DesktopSession &own)

@@ -12,6 +12,10 @@ struct DesktopSession {
     QString x11Display;     // ":0" for ":0.0", "unix:0", "localhost:10" kept as is
     QString sessionId;      // XDG_SESSION_ID, empty when not set
     QString runtimeFolder;  // XDG_RUNTIME_DIR, empty when not set
+    // Ours only: the compositor at the other end of our Wayland socket, as
+    // the kernel tells it; 0 when unknown. A program it starts itself (a
+    // launcher's or dash's) may carry no display of its own.
+    qint64 compositorPid = 0;
 
     bool hasDisplay() const { return !waylandDisplay.isEmpty() || !x11Display.isEmpty(); }
 };
@@ -21,6 +25,10 @@ DesktopSession sessionOfEnvironment(const QByteArray &bytes);
 
 // The program's own.
 DesktopSession ownSession();
+
+// The process listening on this Wayland socket (its full path); 0 when none
+// or unknown.
+qint64 waylandCompositorPid(const QString &socketPath);
 
 // Whether a process shows its windows where the user sees ours: one of its
 // display servers is one of ours, and nothing says it belongs to another

@@ -1,30 +1,11 @@
 #include "capture/linux/windowusedlast.h"
 
-#include <cstring>
 
 namespace lantrove {
 
 namespace {
 
-// The protocol's value for an activated window.
-constexpr quint32 kActivatedState = 2;
-
-} // namespace
-
-bool statesHoldActivated(const QByteArray &states)
-{
-    for (qsizetype at = 0; at + qsizetype(sizeof(quint32)) <= states.size(); at += sizeof(quint32)) {
-        quint32 state = 0;
-        std::memcpy(&state, states.constData() + at, sizeof state);
-        if (state == kActivatedState)
-            return true;
-    }
-    return false;
-}
-
-namespace {
-
-std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, BrowserFamily family,
+std::optional<BrowserWindow> x11WindowOf(const DesktopWindow &window, BrowserFamily family,
                                          const std::vector<BrowserWindow> &x11Windows)
 {
     // The compositor names the X window; its process is the one the X
@@ -35,7 +16,7 @@ std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, Browser
             if (x11Window.id == window.x11Id)
                 return x11Window;
         }
-        return BrowserWindow{window.x11Id, 0, family, window.title};
+        return BrowserWindow{window.x11Id, 0, family, window.title, {}};
     }
     for (const BrowserWindow &x11Window : x11Windows) {
         if (x11Window.family == family && x11Window.title == window.title)
@@ -46,14 +27,14 @@ std::optional<BrowserWindow> x11WindowOf(const CompositorWindow &window, Browser
 
 } // namespace
 
-WindowUsedLast browserWindowUsedLast(const std::vector<CompositorWindow> &windows,
+WindowUsedLast browserWindowUsedLast(const std::vector<DesktopWindow> &windows,
                                      const std::vector<BrowserWindow> &x11Windows)
 {
     WindowUsedLast used;
     int browsers = 0;
     bool oneFamily = true;
     bool allNative = true;
-    for (const CompositorWindow &window : windows) {
+    for (const DesktopWindow &window : windows) {
         const std::optional<BrowserFamily> family = browserFamilyOfClass(window.appId);
         if (!family)
             continue;

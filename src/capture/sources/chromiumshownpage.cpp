@@ -101,9 +101,24 @@ QString profileOf(const QString &path)
     return QFileInfo(QFileInfo(path).path()).path();
 }
 
+// A write begun this close after a change may not hold it yet; the browser
+// writes a change some 2.5 s after it, never this soon.
+constexpr std::chrono::milliseconds kChangeGatherSlack{500};
+
 bool writtenInThisRun(const QDateTime &written, const QDateTime &processStart)
 {
     return !processStart.isValid() || written >= processStart.addSecs(-qint64(kStartTimeSlack.count()));
+}
+
+// Whether every file was written after this change, by more than the
+// moment the browser takes to gather what it writes.
+bool writtenSince(const std::vector<ChromiumFileReading> &files, const QDateTime &change)
+{
+    if (!change.isValid() || files.empty())
+        return false;
+    const QDateTime after = change.addMSecs(kChangeGatherSlack.count());
+    return std::all_of(files.begin(), files.end(),
+                       [&](const ChromiumFileReading &file) { return file.written > after; });
 }
 
 PageReading readingOf(const PageChoice &choice)
@@ -179,7 +194,9 @@ PageReading chromiumShownPage(const SessionFilesLookup &files, const ChromiumWin
     const Readings first = readAll(paths, limits);
     if (first.problem != ReadProblem::none)
         return PageReading::failed(first.problem);
-    const PageChoice early = chooseChromiumPage(first.files, {}, window, false);
+    // Files written after the window's last change hold it: no write is
+    // waited for.
+    const PageChoice early = chooseChromiumPage(first.files, {}, window, writtenSince(first.files, window.lastChange));
     if (early.page || !early.nextWriteMayTell)
         return readingOf(early);
     if (!waitForChange(files, before, settle))

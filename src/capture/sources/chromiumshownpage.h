@@ -33,6 +33,10 @@ struct ChromiumWindowView {
     QString title;              // empty when unknown (Wayland)
     QDateTime processStart;     // invalid when unknown
     int windowsOnScreen = -1;   // the process's browser windows on screen; -1 when unknown
+    // The window's last change the browser writes down (its title, its
+    // activation, the user's input in it), seen before the capture raised
+    // it; invalid when unknown.
+    QDateTime lastChange;
 };
 
 // One profile's session file as read: where, when written, what it holds.

@@ -18,6 +18,8 @@ constexpr qint64 kGatherSlackMs = 16000;
 // A file written this long before the process's start time is an earlier
 // run's (the start time is known to the second).
 constexpr qint64 kStartSlackSecs = 2;
+// A store begun this close after a change may not hold it yet.
+constexpr qint64 kChangeSlackMs = 500;
 
 struct SessionFile {
     bool exists = false;
@@ -134,6 +136,11 @@ PageChoice chooseFirefoxPage(const FirefoxSession *session, const QDateTime &wri
     WindowEvidence evidence;
     evidence.privateWindow = firefoxPrivateWindow(window.title);
     evidence.settled = true; // the next write may be 15 s away: not waited for
+    evidence.untitledPage = !window.title.isEmpty() && untitled;
+    // A tab switch is written at Firefox's next save only: a store written
+    // before the window's last change names a shown tab that may be old.
+    evidence.filesBehindWindow =
+        window.lastChange.isValid() && (!session || written <= window.lastChange.addMSecs(kChangeSlackMs));
     if (currentRun && window.windowsOnScreen >= 0)
         evidence.windowsMissingFromFiles = window.windowsOnScreen > qsizetype(session->windows.size());
     return choosePage(evidence, candidates);

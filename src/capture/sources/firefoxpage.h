@@ -35,6 +35,9 @@ struct FirefoxWindowView {
     QString title;            // empty when unknown (Wayland)
     QDateTime processStart;   // invalid when unknown
     int windowsOnScreen = -1; // the process's browser windows on screen; -1 when unknown
+    // The window's last change (its title, its activation, the user's input
+    // in it), where the desktop tells; invalid when unknown.
+    QDateTime lastChange;
 };
 
 // The choice (see choosePage) among the tabs of a session store written at

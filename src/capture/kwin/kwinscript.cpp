@@ -1,4 +1,4 @@
-#include "capture/linux/kwinscript.h"
+#include "capture/kwin/kwinscript.h"
 
 #include "capture/linux/dbuscall.h"
 

@@ -1,7 +1,7 @@
-#include "capture/linux/browserwindow.h"
+#include "capture/x11/x11browserwindows.h"
 
-#include "capture/linux/windowprocess.h"
-#include "capture/linux/windowproperty.h"
+#include "capture/x11/windowprocess.h"
+#include "capture/x11/windowproperty.h"
 
 #include <QByteArray>
 #include <QList>
@@ -94,51 +94,51 @@ void raiseWindow(xcb_connection_t *connection, xcb_ewmh_connection_t &ewmh, int 
 
 namespace {
 
-// The browser windows, topmost first: all of them, or the topmost only
-// (raised with Raise::yes).
-std::vector<BrowserWindow> browserWindowsOnServer(bool all, Raise raise)
-{
-    std::vector<BrowserWindow> found;
+struct Server {
     int screen = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screen), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return found;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection{nullptr, &xcb_disconnect};
+    xcb_ewmh_connection_t ewmh{};
+    bool atoms = false;
+    bool ready = false;
 
-    xcb_ewmh_connection_t ewmh;
-    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection.get(), &ewmh),
-                                     nullptr))
-        return found;
-    if (screen >= 0 && screen < ewmh.nb_screens) {
-        const std::vector<xcb_window_t> windows = topLevelWindows(connection.get(), ewmh, screen);
-        for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-            if (const std::optional<BrowserFamily> family = familyOf(connection.get(), *window)) {
-                found.push_back(BrowserWindow{*window, localProcessOf(connection.get(), ewmh, *window), *family,
-                                              titleOf(connection.get(), ewmh, *window)});
-                if (!all)
-                    break;
-            }
-        }
-        if (!found.empty() && raise == Raise::yes)
-            raiseWindow(connection.get(), ewmh, screen, found.front().id);
+    Server() : connection(xcb_connect(nullptr, &screen), &xcb_disconnect)
+    {
+        atoms = !xcb_connection_has_error(connection.get()) &&
+                xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection.get(), &ewmh), nullptr);
+        ready = atoms && screen >= 0 && screen < ewmh.nb_screens;
     }
-    xcb_ewmh_connection_wipe(&ewmh);
-    return found;
-}
+    ~Server()
+    {
+        if (atoms)
+            xcb_ewmh_connection_wipe(&ewmh);
+    }
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+};
 
 } // namespace
 
-std::optional<BrowserWindow> findBrowserWindow(Raise raise)
-{
-    std::vector<BrowserWindow> found = browserWindowsOnServer(false, raise);
-    if (found.empty())
-        return std::nullopt;
-    return std::move(found.front());
-}
-
 std::vector<BrowserWindow> browserWindows()
 {
-    return browserWindowsOnServer(true, Raise::no);
+    std::vector<BrowserWindow> found;
+    Server server;
+    if (!server.ready)
+        return found;
+    xcb_connection_t *connection = server.connection.get();
+    const std::vector<xcb_window_t> windows = topLevelWindows(connection, server.ewmh, server.screen);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (const std::optional<BrowserFamily> family = familyOf(connection, *window))
+            found.push_back(BrowserWindow{*window, localProcessOf(connection, server.ewmh, *window), *family,
+                                          titleOf(connection, server.ewmh, *window), {}});
+    }
+    return found;
+}
+
+void raiseX11Window(quint32 id)
+{
+    Server server;
+    if (server.ready)
+        raiseWindow(server.connection.get(), server.ewmh, server.screen, id);
 }
 
 } // namespace lantrove

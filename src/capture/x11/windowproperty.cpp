@@ -1,4 +1,4 @@
-#include "capture/linux/windowproperty.h"
+#include "capture/x11/windowproperty.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "capture/linux/windowprocess.h"
+#include "capture/x11/windowprocess.h"
 
-#include "capture/linux/windowproperty.h"
+#include "capture/x11/windowproperty.h"
 
 #include <QByteArray>
 #include <unistd.h>

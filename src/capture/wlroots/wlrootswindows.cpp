@@ -1,4 +1,5 @@
-#include "capture/linux/compositorwindows.h"
+#include "capture/wlroots/wlrootswindows.h"
+#include "capture/wlroots/toplevelstates.h"
 
 #ifdef LANTROVE_FOREIGN_TOPLEVELS
 
@@ -19,11 +20,11 @@ constexpr quint32 kToplevelVersion = 3;
 
 } // namespace
 
-struct CompositorWindows::Connection {
+struct WlrootsWindows::Connection {
     struct Window {
-        CompositorWindows::Connection *owner = nullptr;
+        WlrootsWindows::Connection *owner = nullptr;
         zwlr_foreign_toplevel_handle_v1 *handle = nullptr;
-        CompositorWindow shown;
+        DesktopWindow shown;
         // What arrives before the compositor's "done" applies at once.
         QString title;
         QString appId;
@@ -91,7 +92,7 @@ struct CompositorWindows::Connection {
 
 namespace {
 
-using Connection = CompositorWindows::Connection;
+using Connection = WlrootsWindows::Connection;
 using Window = Connection::Window;
 
 void onTitle(void *data, zwlr_foreign_toplevel_handle_v1 *, const char *title)
@@ -169,7 +170,7 @@ const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
 
 } // namespace
 
-CompositorWindows::CompositorWindows()
+WlrootsWindows::WlrootsWindows()
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
@@ -192,31 +193,31 @@ CompositorWindows::CompositorWindows()
     connection_ = std::move(connection);
 }
 
-CompositorWindows::~CompositorWindows() = default;
+WlrootsWindows::~WlrootsWindows() = default;
 
-bool CompositorWindows::available() const
+bool WlrootsWindows::available() const
 {
     return connection_ && connection_->manager && connection_->notifier->isEnabled();
 }
 
-std::vector<CompositorWindow> CompositorWindows::windows() const
+std::optional<std::vector<DesktopWindow>> WlrootsWindows::windows()
 {
-    std::vector<CompositorWindow> windows;
-    if (!connection_)
-        return windows;
+    if (!available())
+        return std::nullopt;
+    std::vector<DesktopWindow> windows;
     const std::lock_guard lock(connection_->mutex);
     for (const auto &window : connection_->windows)
         windows.push_back(window->shown);
     return windows;
 }
 
-void CompositorWindows::update()
+void WlrootsWindows::update()
 {
     if (available() && wl_display_roundtrip(connection_->display) < 0)
         connection_->notifier->setEnabled(false);
 }
 
-void CompositorWindows::activate(quint32 key)
+void WlrootsWindows::activate(quint32 key)
 {
     if (!available() || !connection_->seat)
         return;
@@ -235,14 +236,14 @@ void CompositorWindows::activate(quint32 key)
 
 namespace lantrove {
 
-struct CompositorWindows::Connection {};
+struct WlrootsWindows::Connection {};
 
-CompositorWindows::CompositorWindows() = default;
-CompositorWindows::~CompositorWindows() = default;
-bool CompositorWindows::available() const { return false; }
-std::vector<CompositorWindow> CompositorWindows::windows() const { return {}; }
-void CompositorWindows::update() {}
-void CompositorWindows::activate(quint32) {}
+WlrootsWindows::WlrootsWindows() = default;
+WlrootsWindows::~WlrootsWindows() = default;
+bool WlrootsWindows::available() const { return false; }
+std::optional<std::vector<DesktopWindow>> WlrootsWindows::windows() { return std::nullopt; }
+void WlrootsWindows::update() {}
+void WlrootsWindows::activate(quint32) {}
 
 } // namespace lantrove
 

@@ -1,4 +1,4 @@
-#include "capture/linux/kwinwindowlist.h"
+#include "capture/kwin/kwinwindowlist.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "capture/linux/browserwindowcount.h"
+#include "capture/x11/browserwindowcount.h"
 
-#include "capture/linux/windowprocess.h"
-#include "capture/linux/windowproperty.h"
+#include "capture/x11/windowprocess.h"
+#include "capture/x11/windowproperty.h"
 
 #include <QByteArray>
 #include <xcb/xcb.h>

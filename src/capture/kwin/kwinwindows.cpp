@@ -1,6 +1,6 @@
-#include "capture/linux/kwinwindows.h"
+#include "capture/kwin/kwinwindows.h"
 
-#include "capture/linux/kwinscript.h"
+#include "capture/kwin/kwinscript.h"
 
 #include <QThread>
 #include <QtGlobal>
@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kActivationSettle{100};
 
 } // namespace
 
-std::optional<std::vector<CompositorWindow>> KWinWindows::windows()
+std::optional<std::vector<DesktopWindow>> KWinWindows::windows()
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<std::vector<CompositorWindow>> KWinWindows::windows()
     if (!reply)
         return std::nullopt;
     std::vector<KWinWindow> listed = kwinWindowsOfReply(reply->toUtf8());
-    std::vector<CompositorWindow> windows;
+    std::vector<DesktopWindow> windows;
     for (const KWinWindow &window : listed)
         windows.push_back(window.shown);
     const std::lock_guard lock(mutex_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/linux/windowusedlast.h"
+#include "capture/desktopwindows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,7 @@ namespace lantrove {
 // A window as KWin's scripting lists it: what the chooser reads, and KWin's
 // own id of it, which a later script finds it by.
 struct KWinWindow {
-    CompositorWindow shown;
+    DesktopWindow shown;
     QString internalId;
 
     friend bool operator==(const KWinWindow &, const KWinWindow &) = default;
