@@ -241,7 +241,6 @@ close_and_check "without the extension, the captures"
 echo "without the extension: $captures captures right"
 
 # With XWayland, the program's extension installed but disabled.
-[[ -d $program_extension ]] || { echo "no GNOME Shell extension of the program in the tree: the rest is not run"; exit 0; }
 start_gnome_session "$work/home-with" x11 disabled
 start_input
 home=$work/home-with
@@ -253,29 +252,36 @@ extension_state() { shell_extensions GetExtensionInfo "$program_uuid" | grep -o 
 [[ $(start_firefox "$(url a)" "Page A — Mozilla Firefox" | cut -d'|' -f2) == native ]] ||
   fail "Firefox runs under XWayland, not natively"
 place "Page A — Mozilla Firefox" "$left"
+start_browser chromium -- chromium "$(url c)"
+[[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f2) == native ]] ||
+  fail "Chromium runs under XWayland, not natively"
+place "Page C - Chromium" "$right"
 start_program
-# The question, answered Oui with its mnemonic: the extension is enabled;
-# the capture that asked may add the page, never another (compared at the
-# end), and the next one adds it.
+# Two browsers and nothing to tell which was used last: the program offers
+# to enable its extension; answered Oui with its mnemonic, the extension is
+# enabled and the capture made again adds the page.
 captures=$((captures + 1))
 click_window "Page A — Mozilla Firefox"
 before=$(list_pixels)
 click_capture
 wait_until 30 "the program did not offer to enable its extension" question_shown
-echo "the question: $(accessible_texts Avertissement | tr '\n' ' ')"
-send "key alt+o"
+question=$(accessible_texts Avertissement | tr '\n' ' ')
+[[ $question == *"Voulez-vous l'activer"* ]] || fail "another question than whether to enable the extension: $question"
+# A box just shown takes a moment before it listens to the keyboard.
+for _ in 1 2 3 4 5; do
+  send "key alt+o"
+  for _ in $(seq 20); do question_shown || break; sleep 0.1; done
+  question_shown || break
+done
+question_shown && fail "Alt+O did not answer the question"
 wait_until 10 "the program's extension was not enabled" eval '[[ $(extension_state) == 1.0 ]]'
-wait_until 10 "the question did not close" eval '! question_shown'
-sleep 1 # what that capture may still add
-message_shown && fail "the capture that enabled the extension showed a message"
-list_changed && expected+=("$(url a)")
-capture "Page A — Mozilla Firefox" "$(url a)" brought-forward
+expected+=("$(url a)")
+wait_until 30 "the capture after enabling the extension added nothing" list_changed
+message_shown && fail "the capture after enabling the extension showed a message: $(message_text)"
+wait_until 10 "the capture after enabling the extension did not bring Firefox to the front" \
+  has_focus "Page A — Mozilla Firefox"
 
 # Two native browsers, both ways.
-start_browser chromium -- chromium "$(url c)"
-[[ $(wait_for_window "Page C - Chromium" | cut -d'|' -f2) == native ]] ||
-  fail "Chromium runs under XWayland, not natively"
-place "Page C - Chromium" "$right"
 capture "Page C - Chromium" "$(url c)" brought-forward
 capture "Page A — Mozilla Firefox" "$(url a)" brought-forward
 capture "Page C - Chromium" "$(url c)" brought-forward

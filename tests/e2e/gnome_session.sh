@@ -9,8 +9,8 @@
 
 gnome_here=$(dirname "${BASH_SOURCE[0]}")
 source "$gnome_here/wayland_user.sh"
-# The program's extension, from the source tree (another copy for trying).
-program_extension=${LANTROVE_GNOME_EXTENSION:-$(cd "$gnome_here/../.." && pwd)/resources/gnome-shell/lantrove-windows@lantrove}
+# The program's extension, from the source tree.
+program_extension=$(cd "$gnome_here/../.." && pwd)/resources/gnome-shell/lantrove-windows@lantrove
 program_uuid=lantrove-windows@lantrove
 trap 'stop_gnome_session; cleanup' EXIT
 tests_uuid=lantrove-tests@tests
