@@ -7,14 +7,17 @@
 #   just switched to, is right; two browsers, or two Firefox windows, give
 #   the message that the desktop does not tell which was used last, never a
 #   page;
-# - with its XWayland, the extension installed but disabled: the program
-#   offers to enable it, and once answered Oui, each capture adds the page
-#   of the browser window used last and brings that window to the front:
-#   two native browsers both ways, two windows of one Firefox, an XWayland
-#   Chromium beside a native Firefox, a Chromium launched as the dash does,
-#   a page typed into Firefox and captured at once.
-# The user's clicks and keys go through mutter's remote-desktop interface;
-# each capture's answer is read from the list the program saves at close.
+# - with its XWayland, the extension installed but disabled: with two
+#   browsers the program offers to enable it, and once answered Oui, each
+#   capture adds the page of the browser window used last and brings that
+#   window to the front: two native browsers both ways, two windows of one
+#   Firefox, an XWayland Chromium beside a native Firefox, a Chromium
+#   launched as the dash does, a page typed into Firefox and captured at
+#   once.
+# The user's clicks and keys go through mutter's remote-desktop interface.
+# Each capture must change the list on the screen, or show its message (read
+# on the accessibility bus); the addresses are compared with the list the
+# program saves at close.
 # Usage: gnome_capture.sh PATH/TO/Lantrove PATH/TO/gnome_input
 set -euo pipefail
 program=$1
@@ -48,7 +51,7 @@ page() { # NAME TITLE
   printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s</title></head><body>%s</body></html>\n' \
     "$2" "$2" >"$pages/$1.html"
 }
-for name in a b c d e f; do page "$name" "Page ${name^^}"; done
+for name in a b c d e; do page "$name" "Page ${name^^}"; done
 url() { echo "file://$pages/$1.html"; }
 [[ $(id -u) == 0 ]] && chown -R 65534:65534 "$pages" "$work/app"
 
@@ -64,7 +67,6 @@ wait_until() { # SECONDS WHAT COMMAND...: fails after SECONDS
 }
 has_focus() { [[ $(window_line "$1" | cut -d'|' -f3) == focus ]]; }
 has_size() { [[ $(window_line "$1" | cut -d'|' -f4) =~ ^-?[0-9]+\ -?[0-9]+\ [1-9] ]]; }
-client_type() { window_line "$1" | cut -d'|' -f2; }
 
 # The input client of this session.
 start_input() {
@@ -117,9 +119,9 @@ firefox_window() { # FROM_TITLE ADDRESS TITLE
 
 program_title="Lantrove Plus v1.0"
 start_program() {
+  # Its boxes are read on the accessibility bus.
   (cd / && exec "${as_user[@]}" "${user_env[@]}" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$work/app/Lantrove") \
-    >>"$work/app.log" 2>&1 &
+    "$work/app/Lantrove") >>"$work/app.log" 2>&1 &
   app=$!
   pids+=("$app")
   wait_for_window "$program_title" >/dev/null

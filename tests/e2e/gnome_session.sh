@@ -69,6 +69,8 @@ EOF
     disabled) ln -sfn "$program_extension" "$extensions/$program_uuid" ;;
     absent) rm -f "$extensions/$program_uuid" ;;
   esac
+  # Told once a user, over the windows: no lock screen without GDM.
+  touch "$1/.local/share/gnome-shell/lock-warning-shown"
   [[ $(id -u) == 0 ]] && chown -R -h 65534:65534 "$1/.local"
   user_env=("${base_env[@]}" "DBUS_SESSION_BUS_ADDRESS=$address" "DBUS_SYSTEM_BUS_ADDRESS=unix:path=$system_bus"
     XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome XDG_SESSION_TYPE=wayland)
