@@ -88,6 +88,8 @@ org.gnome.desktop.session idle-delay 0
 org.gnome.desktop.screensaver lock-enabled false
 EOF
 
+  # The shell asks its extensions' site for updates only where GNOME's
+  # Extensions application is installed, which these packages leave out.
   gnome_log=$work/gnome-shell.log
   local x11=(--no-x11)
   [[ $2 == x11 ]] && x11=()
