@@ -69,18 +69,20 @@ wait_for_window() { # TITLE: the window's line, once there is one
 
 # Firefox crashes now and then at its start on these headless desktops,
 # before the program runs: its crash reporter is closed and it is started
-# again.
+# again. Where the reporter cannot show (no X display), Firefox's shell
+# ends.
 start_firefox() { # URL TITLE: its window's line
-  local attempt line until_ms
+  local attempt line until_ms started
   for attempt in 1 2 3; do
     start_browser firefox -- firefox-esr "$1"
+    started=${pids[-1]}
     until_ms=$(($(date +%s%3N) + 60000))
     while (($(date +%s%3N) < until_ms)); do
       line=$(window_line "$2")
       [[ -n $line ]] && { echo "$line"; return; }
       line=$(window_line "Firefox Crash Reporter")
-      if [[ -n $line ]]; then
-        kill "$(window_pid "$line")" 2>/dev/null || true
+      if [[ -n $line ]] || ! kill -0 "$started" 2>/dev/null; then
+        [[ -z $line ]] || kill "$(window_pid "$line")" 2>/dev/null || true
         echo "Firefox crashed at its start (attempt $attempt)" >&2
         continue 2
       fi
