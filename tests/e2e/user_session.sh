@@ -62,11 +62,15 @@ sleep 0.5
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true; xdotool key ctrl+a
 xdotool type --delay 20 "$work/page.html"
 xdotool key Return
-for _ in $(seq 50); do [[ -s $work/page.html ]] && break; sleep 0.1; done
-sleep 2
+# Saved, and the dialog gone, however busy the machine: the close goes to
+# the window.
+for _ in $(seq 300); do
+  [[ -s $work/page.html ]] && ! xdotool search --onlyvisible --name 'Enregistrer la liste des Url' >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && { echo "FAIL: the window did not close"; exit 1; }
 
 crlf > "$work/favoris.expected" <<'TEXT'
