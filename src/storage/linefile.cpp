@@ -55,9 +55,15 @@ void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayV
     if (stamp)
         *stamp = stampOf(path, file, 0);
     ContentHash hash;
-    bool first = true;
-    QByteArray buffer(pieceSize, Qt::Uninitialized);
     qint64 total = 0; // a file that grows past the limit while read is refused
+    // A mark is no part of the first line; it still counts in what was read.
+    constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    if (file.peek(kMark.size()) == kMark) {
+        file.skip(kMark.size());
+        hash.add(kMark);
+        total = kMark.size();
+    }
+    QByteArray buffer(pieceSize, Qt::Uninitialized);
     qsizetype held = 0;     // the start of a line whose end is not read yet
     bool lastWasCR = false; // a LF first in the next piece ends no further line
     for (;;) {
@@ -75,12 +81,8 @@ void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayV
         const qsizetype end = held + read;
         qsizetype start = 0;
         qsizetype i = held;
-        if (first) {
-            start = i = read - withoutByteOrderMark(QByteArrayView(data, read)).size();
-            first = false;
-        }
-        if (lastWasCR && data[i] == '\n')
-            start = i = i + 1;
+        if (lastWasCR && data[0] == '\n')
+            start = i = 1;
         lastWasCR = false;
         for (; i < end; ++i) {
             const char c = data[i];
