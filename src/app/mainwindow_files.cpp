@@ -195,7 +195,9 @@ void TForm1::reportTheirsBeside(const QString &path, const StoredWhat &what, con
 
 void TForm1::ChargerFavoris()
 {
+    // The user's own link counts even when what it leads to is missing.
     favoritesStamp_ = {};
+    favoritesStamp_.linkTarget = linkTargetOf(location_.file(kFavoritesFileName));
     favoritesRead_ = readStored(location_.file(kFavoritesFileName), keepFavoritesFile_,
                                 [this](const QString &path) { return readFavoritesFile(path, &favoritesStamp_); });
     for (std::size_t row = 0; row < kCategories.size(); ++row)
@@ -219,6 +221,7 @@ void TForm1::SauverFavoris()
 void TForm1::ChargerUrl()
 {
     capturesStamp_ = {};
+    capturesStamp_.linkTarget = linkTargetOf(location_.file(kCaptureListFileName));
     capturesRead_ = readStored(location_.file(kCaptureListFileName), keepCaptureListFile_,
                                [this](const QString &path) { return readLineFile(path, &capturesStamp_); });
     ui_->ListBox1->addresses().assign(capturesRead_);
