@@ -15,7 +15,11 @@ namespace lantrove {
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 {
-    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    // Marks in a row, as editors that each add one leave them, all go: a
+    // second one kept as text would be written first and skipped next time.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return bytes;
 }
 
 QString onOneLine(QStringView text)
@@ -58,10 +62,10 @@ void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayV
     qint64 total = 0; // a file that grows past the limit while read is refused
     // A mark is no part of the first line; it still counts in what was read.
     constexpr QByteArrayView kMark("\xEF\xBB\xBF");
-    if (file.peek(kMark.size()) == kMark) {
+    while (file.peek(kMark.size()) == kMark) {
         file.skip(kMark.size());
         hash.add(kMark);
-        total = kMark.size();
+        total += kMark.size();
     }
     QByteArray buffer(pieceSize, Qt::Uninitialized);
     qsizetype held = 0;     // the start of a line whose end is not read yet

@@ -14,8 +14,8 @@ class ContentHash;
 struct FileStamp;
 
 // A text that begins with a UTF-8 byte-order mark, as some editors write
-// one, is read without it: the mark is no part of the first line. None is
-// ever written.
+// one (or several), is read without it: a mark is no part of the first line.
+// None is ever written.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
 
 // Walks the lines of a text: visit(line, ending) gets each line's bytes and

@@ -78,6 +78,22 @@ ReplaceResult writeInPlace(const QString &path, const std::function<bool(QIODevi
     return ReplaceResult::Replaced;
 }
 
+#ifdef Q_OS_UNIX
+// The process's umask, read without setting it: umask() would change it for
+// a moment under the other threads' feet.
+mode_t creationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+#endif
+
 // The toolkit's save file writes through a link; this one renames its
 // temporary file over whatever the path holds, a link included.
 ReplaceResult replaceEntryWith(const QString &path, const std::function<bool(QIODevice &)> &fill)
@@ -89,9 +105,7 @@ ReplaceResult replaceEntryWith(const QString &path, const std::function<bool(QIO
     // The old file's permissions, or those of a new file of the folder.
     struct stat old {};
     const bool regular = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file.handle(), regular ? old.st_mode & 07777 : 0666 & ~mask);
+    ::fchmod(file.handle(), regular ? old.st_mode & 07777 : 0666 & ~creationMask());
 #endif
     if (!fill(file) || !flushToDisk(file))
         return ReplaceResult::CannotWrite;
