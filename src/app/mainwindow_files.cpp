@@ -131,7 +131,7 @@ void saveStoredList(const QString &path, const StoredList<Items> &file, const It
     };
     if (unreadAtStart)
         return writeBeside();
-    const bool replaceLink = !mayWriteThroughLink(path, stamp);
+    const bool replaceLink = !mayWriteThroughLink(path, stamp.linkTarget);
     if (unchangedSince(path, stamp)) {
         file.write(path, ours, {replaceLink, &stamp});
         lastRead = ours;
@@ -292,9 +292,7 @@ void TForm1::EcrireReglages()
         return;
     }
     // Only through the link that stood there at start-up.
-    FileStamp linkRead;
-    linkRead.linkTarget = settingsLink_;
-    const bool replaceLink = !mayWriteThroughLink(path, linkRead);
+    const bool replaceLink = !mayWriteThroughLink(path, settingsLink_);
     // Deleted, emptied or junk: the window's values over the file as read,
     // whose other lines stay.
     const IniFile read = settingsBytesRead_ ? IniFile::fromBytes(*settingsBytesRead_) : IniFile();

@@ -75,9 +75,9 @@ bool unchangedSince(const QString &path, const FileStamp &stamp)
     return total == stamp.size && hash.value() == stamp.hash;
 }
 
-bool mayWriteThroughLink(const QString &path, const FileStamp &stamp)
+bool mayWriteThroughLink(const QString &path, const QByteArray &linkRead)
 {
-    return !stamp.linkTarget.isEmpty() && linkTargetOf(path) == stamp.linkTarget;
+    return !linkRead.isEmpty() && linkTargetOf(path) == linkRead;
 }
 
 } // namespace lantrove

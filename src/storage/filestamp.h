@@ -37,9 +37,9 @@ FileStamp stampOf(const QString &path, QFile &opened, quint64 hash);
 bool unchangedSince(const QString &path, const FileStamp &stamp);
 
 // Whether the path may be written through a link it holds: only through the
-// very link that was there when the file was stamped, the user's own (a file
-// kept elsewhere). A link planted or changed since leads somewhere the user
+// very link that was there when the file was read (linkRead, its text; empty
+// when there was none), the user's own (a file kept elsewhere). A link planted or changed since leads somewhere the user
 // never filed anything: the path itself is replaced instead.
-bool mayWriteThroughLink(const QString &path, const FileStamp &stamp);
+bool mayWriteThroughLink(const QString &path, const QByteArray &linkRead);
 
 } // namespace lantrove

@@ -176,16 +176,16 @@ TEST_F(Stamped, OnlyTheLinkThatWasReadMayBeWrittenThrough)
     FileStamp regular;
     writeInPlace(file, "F0!a\r\n");
     readLineFile(file, &regular);
-    EXPECT_FALSE(mayWriteThroughLink(file, regular));
+    EXPECT_FALSE(mayWriteThroughLink(file, regular.linkTarget));
     QFile::remove(file);
     ASSERT_TRUE(QFile::link(path("cible"), file));
-    EXPECT_FALSE(mayWriteThroughLink(file, regular)); // planted since
+    EXPECT_FALSE(mayWriteThroughLink(file, regular.linkTarget)); // planted since
     FileStamp linked;
     readLineFile(file, &linked);
-    EXPECT_TRUE(mayWriteThroughLink(file, linked));
+    EXPECT_TRUE(mayWriteThroughLink(file, linked.linkTarget));
     QFile::remove(file);
     ASSERT_TRUE(QFile::link(path("autre"), file));
-    EXPECT_FALSE(mayWriteThroughLink(file, linked)); // changed since
+    EXPECT_FALSE(mayWriteThroughLink(file, linked.linkTarget)); // changed since
 }
 
 } // namespace
