@@ -12,6 +12,7 @@
 
 #include <QIODevice>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 
 namespace lantrove::bench {
@@ -106,15 +107,49 @@ void favoritesLoadIntoWindow(benchmark::State &state)
     setRates(state, favoritesFile(count).size(), count);
 }
 
-// Close's first step, from the ten lists of a shown window.
+// Runs the window's save of the favourites once an iteration, after
+// prepare() (not timed); the peak is the most memory one save added.
+template <typename Prepare>
+void saveMeasuringPeak(benchmark::State &state, TForm1 &form, Prepare prepare)
+{
+    qint64 added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        PeakGrowth growth;
+        growth.start();
+        state.ResumeTiming();
+        form.SauverFavoris();
+        state.PauseTiming();
+        added = std::max(added, growth.stop());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = double(added) / (1024 * 1024);
+}
+
+// Close's first step, from the ten lists of a shown window, on a file that
+// nobody touched during the run.
 void favoritesSaveFromWindow(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const ProgramFolder folder(count);
     Window window(folder.location());
     showAndWaitForFirstPaint(*window.form);
-    for (auto _ : state)
-        window.form->SauverFavoris();
+    saveMeasuringPeak(state, *window.form, [] {});
+    setRates(state, favoritesFile(count).size(), count);
+}
+
+// The same on a file another program changed during the run: read again
+// and merged, category by category.
+void favoritesSaveChangedFromWindow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    const QString path = folder.file(kFavoritesFileName);
+    const QByteArray changed = favoritesFile(count) + "F0!https://ajout.example/\r\n";
+    saveMeasuringPeak(state, *window.form, [&] { replaceFile(path, changed); });
     setRates(state, favoritesFile(count).size(), count);
 }
 
@@ -155,6 +190,7 @@ void registerFileBenchmarks()
     atSizes(benchmark::RegisterBenchmark("favorites_format_memory", favoritesFormatToMemory));
     atSizes(benchmark::RegisterBenchmark("favorites_write", favoritesWrite));
     atSizes(benchmark::RegisterBenchmark("favorites_save_from_lists", favoritesSaveFromWindow));
+    atSizes(benchmark::RegisterBenchmark("favorites_save_changed_from_lists", favoritesSaveChangedFromWindow));
     once(benchmark::RegisterBenchmark("settings_read", settingsRead));
     once(benchmark::RegisterBenchmark("settings_write", settingsWrite));
 }

@@ -44,7 +44,8 @@ constexpr Figure kFigures[] = {
     {"favorites_load_into_lists", "favourites: load into the 10 lists"},
     {"favorites_format_memory", "favourites: format, to memory"},
     {"favorites_write", "favourites: format + write, alone"},
-    {"favorites_save_from_lists", "favourites: save from the 10 lists"},
+    {"favorites_save_from_lists", "favourites: save, untouched file"},
+    {"favorites_save_changed_from_lists", "favourites: save, file changed: merge"},
     {"settings_read", "settings file: read"},
     {"settings_write", "settings file: write"},
     {"page_build_and_write", "categories page: build + write"},
@@ -99,6 +100,12 @@ std::map<std::string, Target> targets()
         t[std::string("favorites_parse") + size] = atLeastMBps(300);
         t[std::string("favorites_write") + size] = atLeastMBps(300);
     }
+    // Nobody touched the file: written, neither read again nor copied.
+    const Target save = under(0.15);
+    t["favorites_save_from_lists/n:1000000"] = {
+        "< 0.15 s, < 16 MB added", [save](const auto &run) {
+            return save.kept(run) && counter(run, "peak_MB") < 16;
+        }};
     t["startup_in_process/n:100000"] = under(0.5);
     t["page_build_and_write/n:100000"] = under(0.2);
     t["page_convert_and_save_in_window/n:100000"] = under(0.2);

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QWebEngineView>
+#include <malloc.h>
 #include <map>
 #include <stdexcept>
 
@@ -116,16 +117,40 @@ bool webEngineCreated(const QWidget &form)
     return false;
 }
 
-qint64 peakResidentBytes()
+namespace {
+
+// A line of /proc/self/status, in bytes.
+qint64 statusBytes(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
     }
     return -1;
+}
+
+} // namespace
+
+qint64 peakResidentBytes()
+{
+    return statusBytes("VmHWM:");
+}
+
+void PeakGrowth::start()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak starts again from what is resident now
+    before_ = statusBytes("VmRSS:");
+}
+
+qint64 PeakGrowth::stop() const
+{
+    return statusBytes("VmHWM:") - before_;
 }
 
 } // namespace lantrove::bench

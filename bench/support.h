@@ -50,7 +50,19 @@ void showAndWaitForFirstPaint(TForm1 &form);
 // process started for it.
 bool webEngineCreated(const QWidget &form);
 
-// This process's peak resident memory so far, in bytes (it never goes down).
+// This process's peak resident memory so far, in bytes (PeakGrowth resets it).
 qint64 peakResidentBytes();
+
+// How much memory a step adds at its peak, in bytes: free memory is given
+// back first and the peak reset, so that a copy the step makes shows even
+// where an earlier figure left room in the heap.
+class PeakGrowth {
+public:
+    void start();
+    qint64 stop() const;
+
+private:
+    qint64 before_ = 0;
+};
 
 } // namespace lantrove::bench

@@ -31,7 +31,10 @@ inline std::vector<std::string> referenceLines(QByteArrayView bytes)
 {
     const std::string text(bytes.data(), size_t(bytes.size()));
     std::vector<std::string> lines;
+    // UTF-8 byte-order marks first are no part of the first line.
     size_t start = 0;
+    while (text.compare(start, 3, "\xEF\xBB\xBF") == 0)
+        start += 3;
     while (start < text.size()) {
         const size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) {

@@ -3,6 +3,7 @@
 #include "check.h"
 #include "storage/cp1252.h"
 #include "storage/inifile.h"
+#include "storage/linefile.h"
 #include "storage/settings.h"
 
 #include <charconv>
@@ -95,9 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = cp1252::decode(bytes);
     FUZZ_CHECK(IniFile::parseInteger(text) == referenceNumber(text));
 
-    // Read untouched, the file gives back its own bytes.
+    // Read untouched, the file gives back its own bytes, but for a leading
+    // byte-order mark, which is never written.
     IniFile file = IniFile::fromBytes(bytes);
-    FUZZ_CHECK(file.toBytes() == bytes);
+    FUZZ_CHECK(file.toBytes() == withoutByteOrderMark(bytes));
 
     const qint32 buttonFace = qint32(0x8000000F);
     const Settings settings = readSettings(file, buttonFace);

@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "storage/bookmarkreading.h"
 #include "storage/favoritesfile.h"
+#include "storage/filestamp.h"
 #include "storage/settings.h"
 
 #include <QPointer>
@@ -286,14 +287,26 @@ private:
     QStringList capturesRead_;
     Settings settingsRead_;
     std::optional<QByteArray> settingsBytesRead_; // nothing: there was no file
+    // How the list files stood when last read or written: one nobody touched
+    // since is written at close without being read again.
+    FileStamp favoritesStamp_;
+    FileStamp capturesStamp_;
+    QByteArray settingsLink_; // the link the settings file was read through
     // A file that must not be replaced gets the run's version beside it, in
     // one file per run (path -> the file beside), and a box says so.
     std::map<QString, QString> besideWritten_;
     Dialogs *closeReports_ = &dialogs_;
-    void keepBeside(const QString &path, const QString &what,
+    // What a file holds, for the boxes: the items and their participle.
+    struct StoredWhat {
+        QString items;
+        QString saved;
+    };
+    void keepBeside(const QString &path, const StoredWhat &what,
                     const std::function<void(const QString &beside)> &write);
-    // The disk's version of a file goes beside it, as it stands, and a box says so.
-    void keepTheirsBeside(const QString &path, const QString &what);
+    // The disk's version of a file goes beside it as it stands (a planted
+    // link as a link); where it went. The box comes once the file is written.
+    QString keepTheirsBeside(const QString &path, bool replaceLink);
+    void reportTheirsBeside(const QString &path, const StoredWhat &what, const QString &beside);
 
     // The export panel's state (mainwindow_export.cpp). The page buffer is
     // held here rather than in the hidden text control RichEdit1, which no

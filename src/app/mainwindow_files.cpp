@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "storage/cp1252.h"
 #include "storage/favoritesfile.h"
+#include "storage/filestamp.h"
 #include "storage/inifile.h"
 #include "storage/linefile.h"
 #include "storage/linemerge.h"
@@ -13,17 +14,19 @@
 #include "storage/wholefile.h"
 #include "ui_mainwindow.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 
 namespace lantrove {
 
 namespace {
 
 // The settings file is written whole; any failure is told as a write.
-void writeSettingsFile(const QString &path, const QByteArray &bytes)
+void writeSettingsFile(const QString &path, const QByteArray &bytes, bool replaceLink)
 {
-    if (replaceFile(path, bytes) != ReplaceResult::Replaced)
+    if (replaceFile(path, bytes, replaceLink) != ReplaceResult::Replaced)
         throw Error::cannotWrite(path);
 }
 
@@ -61,12 +64,13 @@ QString besideName(const QString &path)
     return candidate;
 }
 
+// Each box is shown once what it tells is done.
 const QString kKeptBeside = QStringLiteral(
     "Le fichier %1 n'a pas pu être lu : il est laissé tel quel.\r"
-    "%2 de cette session sont enregistrés dans le fichier %3.");
+    "%2 de cette session sont %3 dans le fichier %4.");
 const QString kTheirsBeside = QStringLiteral(
     "Le fichier %1 a été modifié pendant la session : le fusionner en aurait retiré la plupart des lignes.\r"
-    "%2 de cette session y sont enregistrés ; sa version modifiée est gardée dans le fichier %3.");
+    "%2 de cette session y ont été %3 ; sa version modifiée a été gardée dans le fichier %4.");
 
 bool anyAddress(const CategoryAddresses &categories)
 {
@@ -79,9 +83,9 @@ qsizetype lineCount(const QStringList &lines) { return lines.size(); }
 // How a list file is read, merged and written, and how its items count.
 template <typename Items>
 struct StoredList {
-    Items (*read)(const QString &path);
+    Items (*read)(const QString &path, FileStamp *stamp);
     Items (*merge)(const Items &base, const Items &theirs, const Items &ours);
-    void (*write)(const QString &path, const Items &items);
+    void (*write)(const QString &path, const Items &items, const LineFileWrite &how);
     qsizetype (*count)(const Items &items);
     qsizetype (*dropped)(const Items &had, const Items &kept);
 };
@@ -110,37 +114,51 @@ Outcome outcomeOf(const StoredList<Items> &file, const std::optional<Items> &the
     return Outcome::Merged;
 }
 
-// A list file at close: merged with what changed on disk during the run;
-// never replaced when it cannot be read, the run's items (if any) going
-// beside it instead. lastRead becomes what was written from.
+// A list file at close: written at once when nobody touched it since it was
+// last read or written (stamp), else merged with what changed on disk during
+// the run; never replaced when it cannot be read, the run's items (if any)
+// going beside it instead. lastRead becomes what was written from.
 template <typename Items>
 void saveStoredList(const QString &path, const StoredList<Items> &file, const Items &ours, Items &lastRead,
-                    bool unreadAtStart, bool anyItem, const std::function<void(const WriteBeside &)> &keepBeside,
-                    const std::function<void()> &keepTheirsBeside)
+                    FileStamp &stamp, bool unreadAtStart, bool anyItem,
+                    const std::function<void(const WriteBeside &)> &keepBeside,
+                    const std::function<QString(bool replaceLink)> &keepTheirsBeside,
+                    const std::function<void(const QString &beside)> &reportTheirsBeside)
 {
     const auto writeBeside = [&] {
         if (anyItem)
-            keepBeside([&](const QString &beside) { file.write(beside, ours); });
+            keepBeside([&](const QString &beside) { file.write(beside, ours, {true, nullptr}); });
     };
     if (unreadAtStart)
         return writeBeside();
+    const bool replaceLink = !mayWriteThroughLink(path, stamp.linkTarget);
+    if (unchangedSince(path, stamp)) {
+        file.write(path, ours, {replaceLink, &stamp});
+        lastRead = ours;
+        return;
+    }
     std::optional<Items> theirs;
     try {
-        theirs = readAgain(path, file.read);
+        theirs = readAgain(path, [&file](const QString &again) { return file.read(again, nullptr); });
     } catch (const Error &) {
         return writeBeside();
     }
     Items merged;
     const Outcome outcome = outcomeOf(file, theirs, ours, merged, lastRead);
-    if (outcome == Outcome::OursAndTheirsBeside)
-        keepTheirsBeside();
-    file.write(path, outcome == Outcome::Merged ? merged : ours);
+    const QString theirsBeside = outcome == Outcome::OursAndTheirsBeside ? keepTheirsBeside(replaceLink) : QString();
+    // A merge holds lines the window does not show: the next close merges
+    // again, from what the window held.
+    FileStamp written;
+    file.write(path, outcome == Outcome::Merged ? merged : ours, {replaceLink, &written});
+    stamp = outcome == Outcome::Merged ? FileStamp() : written;
     lastRead = ours;
+    if (!theirsBeside.isEmpty())
+        reportTheirsBeside(theirsBeside);
 }
 
 } // namespace
 
-void TForm1::keepBeside(const QString &path, const QString &what,
+void TForm1::keepBeside(const QString &path, const StoredWhat &what,
                         const std::function<void(const QString &beside)> &write)
 {
     // Each close of the run writes the same file beside.
@@ -148,24 +166,40 @@ void TForm1::keepBeside(const QString &path, const QString &what,
     if (beside.isEmpty())
         beside = besideName(path);
     write(beside);
-    closeReports_->showMessage(kKeptBeside.arg(path, what, beside));
+    closeReports_->showMessage(kKeptBeside.arg(path, what.items, what.saved, beside));
 }
 
-void TForm1::keepTheirsBeside(const QString &path, const QString &what)
+QString TForm1::keepTheirsBeside(const QString &path, bool replaceLink)
 {
+    const QString beside = besideName(path);
+    // A link planted during the run goes beside as it is: what it leads to
+    // is neither copied nor touched.
+    if (replaceLink && QFileInfo(path).isSymLink()) {
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(beside).constData()) != 0)
+            throw Error::cannotCreate(beside);
+        return beside;
+    }
     // Their bytes as they stand: nothing of theirs is re-lined or re-coded.
     const std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         throw Error::cannotOpen(path);
-    const QString beside = besideName(path);
-    if (replaceFile(beside, *bytes) != ReplaceResult::Replaced)
+    if (replaceFile(beside, *bytes, true) != ReplaceResult::Replaced)
         throw Error::cannotCreate(beside);
-    closeReports_->showMessage(kTheirsBeside.arg(path, what, beside));
+    return beside;
+}
+
+void TForm1::reportTheirsBeside(const QString &path, const StoredWhat &what, const QString &beside)
+{
+    closeReports_->showMessage(kTheirsBeside.arg(path, what.items, what.saved, beside));
 }
 
 void TForm1::ChargerFavoris()
 {
-    favoritesRead_ = readStored(location_.file(kFavoritesFileName), keepFavoritesFile_, readFavoritesFile);
+    // The user's own link counts even when what it leads to is missing.
+    favoritesStamp_ = {};
+    favoritesStamp_.linkTarget = linkTargetOf(location_.file(kFavoritesFileName));
+    favoritesRead_ = readStored(location_.file(kFavoritesFileName), keepFavoritesFile_,
+                                [this](const QString &path) { return readFavoritesFile(path, &favoritesStamp_); });
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         categories_[row].list->addresses().appendAll(favoritesRead_[row]);
 }
@@ -176,15 +210,20 @@ void TForm1::SauverFavoris()
     CategoryAddresses ours;
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         ours[row] = categories_[row].list->addresses().items();
-    const QString what = QStringLiteral("Les favoris");
+    const StoredWhat what{QStringLiteral("Les favoris"), QStringLiteral("enregistrés")};
     saveStoredList(
-        path, kFavoritesList, ours, favoritesRead_, keepFavoritesFile_, anyAddress(ours),
-        [&](const auto &write) { keepBeside(path, what, write); }, [&] { keepTheirsBeside(path, what); });
+        path, kFavoritesList, ours, favoritesRead_, favoritesStamp_, keepFavoritesFile_, anyAddress(ours),
+        [&](const auto &write) { keepBeside(path, what, write); },
+        [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
+        [&](const QString &beside) { reportTheirsBeside(path, what, beside); });
 }
 
 void TForm1::ChargerUrl()
 {
-    capturesRead_ = readStored(location_.file(kCaptureListFileName), keepCaptureListFile_, readLineFile);
+    capturesStamp_ = {};
+    capturesStamp_.linkTarget = linkTargetOf(location_.file(kCaptureListFileName));
+    capturesRead_ = readStored(location_.file(kCaptureListFileName), keepCaptureListFile_,
+                               [this](const QString &path) { return readLineFile(path, &capturesStamp_); });
     ui_->ListBox1->addresses().assign(capturesRead_);
 }
 
@@ -192,10 +231,12 @@ void TForm1::SauverUrl()
 {
     const QString path = location_.file(kCaptureListFileName);
     const QStringList ours = ui_->ListBox1->addresses().items();
-    const QString what = QStringLiteral("Les adresses capturées");
+    const StoredWhat what{QStringLiteral("Les adresses capturées"), QStringLiteral("enregistrées")};
     saveStoredList(
-        path, kCaptureList, ours, capturesRead_, keepCaptureListFile_, !ours.isEmpty(),
-        [&](const auto &write) { keepBeside(path, what, write); }, [&] { keepTheirsBeside(path, what); });
+        path, kCaptureList, ours, capturesRead_, capturesStamp_, keepCaptureListFile_, !ours.isEmpty(),
+        [&](const auto &write) { keepBeside(path, what, write); },
+        [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
+        [&](const QString &beside) { reportTheirsBeside(path, what, beside); });
 }
 
 // A missing settings file is no error: every value takes its default.
@@ -204,6 +245,7 @@ void TForm1::LireReglages()
     const QString path = location_.file(kSettingsFileName);
     IniFile file;
     settingsBytesRead_.reset();
+    settingsLink_ = linkTargetOf(path);
     if (QFileInfo::exists(path)) {
         // Kept unless read to its end: memory may run out on the way.
         keepSettingsFile_ = true;
@@ -237,38 +279,52 @@ void TForm1::EcrireReglages()
     settings.perso1Title = captionOf(ui_->BtnPer1);
     settings.perso2Title = captionOf(ui_->BtnPer2);
 
+    const StoredWhat what{QStringLiteral("Les réglages"), QStringLiteral("enregistrés")};
     const bool exists = QFileInfo::exists(path);
     const std::optional<QByteArray> disk = exists ? readWholeFile(path) : std::nullopt;
     if (keepSettingsFile_ || (exists && !disk)) {
         if (settings != settingsRead_)
-            keepBeside(path, QStringLiteral("Les réglages"), [&settings](const QString &beside) {
+            keepBeside(path, what, [&settings](const QString &beside) {
                 IniFile fresh;
                 writeSettings(fresh, settings);
-                writeSettingsFile(beside, fresh.toBytes());
+                writeSettingsFile(beside, fresh.toBytes(), true);
             });
         return;
     }
-    IniFile file = disk ? IniFile::fromBytes(*disk) : IniFile();
+    // Only through the link that stood there at start-up.
+    const bool replaceLink = !mayWriteThroughLink(path, settingsLink_);
+    // Deleted, emptied or junk: the window's values over the file as read,
+    // whose other lines stay.
+    const IniFile read = settingsBytesRead_ ? IniFile::fromBytes(*settingsBytesRead_) : IniFile();
+    IniFile file = read;
+    QString theirsBeside;
+    bool merging = false;
     if (disk && disk != settingsBytesRead_) {
-        // Emptied or junk, or most of the values read gone: the window's
-        // version, over the file as read (theirs beside it when it held any).
-        const IniFile read = settingsBytesRead_ ? IniFile::fromBytes(*settingsBytesRead_) : IniFile();
-        const bool nothingOfTheirs = !file.hasSection();
-        if (nothingOfTheirs || dropsMost(settingsDropped(read, file), settingsHeld(read))) {
-            if (!nothingOfTheirs)
-                keepTheirsBeside(path, QStringLiteral("Les réglages"));
-            file = read;
-            writeSettings(file, settings);
-        } else {
-            writeChangedSettings(file, settingsRead_, settings);
+        // Changed elsewhere: only the values changed in the window go into
+        // their version, unless most of the values read are gone from it;
+        // the window's version then goes over the file as read, theirs
+        // beside it.
+        IniFile theirs = IniFile::fromBytes(*disk);
+        if (theirs.hasSection()) {
+            if (dropsMost(settingsDropped(read, theirs), settingsHeld(read))) {
+                theirsBeside = keepTheirsBeside(path, replaceLink);
+            } else {
+                file = std::move(theirs);
+                merging = true;
+            }
         }
-    } else {
-        writeSettings(file, settings);
     }
+    if (merging)
+        writeChangedSettings(file, settingsRead_, settings);
+    else
+        writeSettings(file, settings);
     QByteArray bytes = file.toBytes();
-    writeSettingsFile(path, bytes);
+    writeSettingsFile(path, bytes, replaceLink);
     settingsRead_ = settings;
     settingsBytesRead_ = std::move(bytes);
+    settingsLink_ = linkTargetOf(path);
+    if (!theirsBeside.isEmpty())
+        reportTheirsBeside(path, what, theirsBeside);
 }
 
 } // namespace lantrove

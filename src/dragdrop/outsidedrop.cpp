@@ -94,11 +94,6 @@ void forEachLine(QStringView text, bool (*endsLine)(QChar), Take take)
         take(text.sliced(start));
 }
 
-bool isCrOrLf(QChar c)
-{
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
 bool isLf(QChar c)
 {
     return c == QLatin1Char('\n');
@@ -140,7 +135,10 @@ QStringList addressesFromUriList(QByteArrayView bytes)
 {
     const QString text = fromUtf8KeepingBytes(bytes);
     QStringList addresses;
-    forEachLine(withoutTrailingNuls(text), isCrOrLf, [&](QStringView line) {
+    // A lone CR ends no line of the list: it stays in its line, which is
+    // then left out like any line with a control character. Cut there, the
+    // line would give two addresses no site has.
+    forEachLine(withoutTrailingNuls(text), isLf, [&](QStringView line) {
         if (!line.trimmed().startsWith(QLatin1Char('#')))
             addLine(addresses, line);
     });

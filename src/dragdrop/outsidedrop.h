@@ -21,8 +21,9 @@ namespace lantrove {
 // ("%09"), as every address from outside is (addressFromOutside).
 inline constexpr qsizetype kMaxDroppedLineBytes = 64 * 1024;
 
-// text/uri-list: one address per line, lines ending at CR LF (or a lone CR
-// or LF), lines beginning with "#" being comments. Addresses stay as they
+// text/uri-list: one address per line, lines ending at CR LF (or a lone
+// LF), lines beginning with "#" being comments; a line holding a lone CR
+// gives nothing. Addresses stay as they
 // are written, percent signs and all; a byte that is not UTF-8 (a file name
 // in another encoding) stands as "%XX".
 QStringList addressesFromUriList(QByteArrayView bytes);

@@ -64,17 +64,41 @@ struct Span {
     qsizetype start = 0, size = 0;
 };
 
+// An address without a scheme, as a browser's address box takes it
+// ("пример.рф/путь", "www.пример.рф:8080"): a name of letters, digits,
+// hyphens and at least one inner dot, then perhaps a port, up to the path.
+// Anything else (a word, a sentence, "mailto:", "C:\\") names no host.
+Span schemelessHostOf(QStringView address)
+{
+    const qsizetype start = address.startsWith(u"//") ? 2 : 0;
+    qsizetype end = start;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
+        ++end;
+    if (const qsizetype colon = address.sliced(start, end - start).indexOf(u':'); colon >= 0) {
+        const QStringView port = address.sliced(start + colon + 1, end - start - colon - 1);
+        if (!std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return {};
+        end = start + colon;
+    }
+    const QStringView host = address.sliced(start, end - start);
+    const bool isName = std::all_of(host.begin(), host.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'-' || c == u'.';
+    });
+    if (!isName || host.indexOf(u'.') <= 0 || host.endsWith(u'.'))
+        return {};
+    return {start, end - start};
+}
+
 Span hostOf(QStringView address)
 {
     const qsizetype slashes = address.indexOf(u"://");
-    if (slashes <= 0)
-        return {};
-    const QStringView scheme = address.first(slashes);
-    const bool isScheme = scheme[0].isLetter() && std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
-        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
-    });
+    const QStringView scheme = address.first(std::max<qsizetype>(slashes, 0));
+    const bool isScheme = !scheme.isEmpty() && scheme[0].isLetter() &&
+                          std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
+                              return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
+                          });
     if (!isScheme)
-        return {};
+        return schemelessHostOf(address);
     qsizetype start = slashes + 3;
     qsizetype end = start;
     while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')

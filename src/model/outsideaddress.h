@@ -13,7 +13,8 @@ namespace lantrove {
 // - each control character percent-encoded: CR as "%0D", LF as "%0A", NUL as
 //   "%00", every other C0 control and DEL alike, so that it is one line;
 // - a host holding a character the code page lacks in its IDNA form
-//   ("xn--...");
+//   ("xn--..."), with a scheme or without one as a browser's address box
+//   takes it ("пример.рф/путь", "www.пример.рф");
 // - every other such character as its percent-encoded UTF-8 ("%D0%9C").
 // Nothing else changes: an address the files can keep comes back as it is.
 QString addressFromOutside(QStringView address);

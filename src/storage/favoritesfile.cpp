@@ -46,10 +46,11 @@ CategoryAddresses parseFavorites(QByteArrayView bytes)
     return categories;
 }
 
-CategoryAddresses readFavoritesFile(const QString &path)
+CategoryAddresses readFavoritesFile(const QString &path, FileStamp *stamp)
 {
     CategoryAddresses categories;
-    forEachLineOfFile(path, [&categories](QByteArrayView line) { addLine(categories, line); });
+    forEachLineOfFile(
+        path, [&categories](QByteArrayView line) { addLine(categories, line); }, 256 * 1024, stamp);
     return categories;
 }
 
@@ -99,9 +100,15 @@ qsizetype favoritesDropped(const CategoryAddresses &had, const CategoryAddresses
     return dropped;
 }
 
+void writeFavoritesFile(const QString &path, const CategoryAddresses &categories, const LineFileWrite &how)
+{
+    writeLineFileWith(
+        path, [&categories](LineWriter &file) { writeFavorites(file, categories); }, how);
+}
+
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories)
 {
-    writeLineFileWith(path, [&categories](LineWriter &file) { writeFavorites(file, categories); });
+    writeFavoritesFile(path, categories, {});
 }
 
 } // namespace lantrove

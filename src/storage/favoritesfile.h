@@ -20,8 +20,11 @@ using CategoryAddresses = std::array<QStringList, kCategoryCount>;
 // text before the first "!" and must equal a table code exactly. Any other
 // line is skipped without a word.
 CategoryAddresses parseFavorites(QByteArrayView bytes);
+struct FileStamp;
+struct LineFileWrite;
+
 // The same from the file, read in pieces; throws Error::cannotOpen(path).
-CategoryAddresses readFavoritesFile(const QString &path);
+CategoryAddresses readFavoritesFile(const QString &path, FileStamp *stamp = nullptr);
 
 class LineWriter;
 
@@ -39,6 +42,7 @@ qsizetype favoritesCount(const CategoryAddresses &categories);
 qsizetype favoritesDropped(const CategoryAddresses &had, const CategoryAddresses &kept);
 
 // Replaces the file, with the errors of writeLineFile.
+void writeFavoritesFile(const QString &path, const CategoryAddresses &categories, const LineFileWrite &how);
 void writeFavoritesFile(const QString &path, const CategoryAddresses &categories);
 
 } // namespace lantrove

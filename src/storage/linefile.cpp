@@ -1,7 +1,9 @@
 #include "storage/linefile.h"
 
 #include "platform/error.h"
+#include "storage/contenthash.h"
 #include "storage/cp1252.h"
+#include "storage/filestamp.h"
 #include "storage/regularfile.h"
 #include "storage/wholefile.h"
 
@@ -10,6 +12,15 @@
 #include <cstring>
 
 namespace lantrove {
+
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
+{
+    // Marks in a row, as editors that each add one leave them, all go: a
+    // second one kept as text would be written first and skipped next time.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return bytes;
+}
 
 QString onOneLine(QStringView text)
 {
@@ -40,13 +51,23 @@ QStringList splitLines(QByteArrayView bytes)
 }
 
 void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayView line)> &visit,
-                       qsizetype pieceSize)
+                       qsizetype pieceSize, FileStamp *stamp)
 {
     QFile file;
     if (!openRegularFileForReading(file, path))
         throw Error::cannotOpen(path);
-    QByteArray buffer(pieceSize, Qt::Uninitialized);
+    if (stamp)
+        *stamp = stampOf(path, file, 0);
+    ContentHash hash;
     qint64 total = 0; // a file that grows past the limit while read is refused
+    // A mark is no part of the first line; it still counts in what was read.
+    constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    while (file.peek(kMark.size()) == kMark) {
+        file.skip(kMark.size());
+        hash.add(kMark);
+        total += kMark.size();
+    }
+    QByteArray buffer(pieceSize, Qt::Uninitialized);
     qsizetype held = 0;     // the start of a line whose end is not read yet
     bool lastWasCR = false; // a LF first in the next piece ends no further line
     for (;;) {
@@ -58,6 +79,8 @@ void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayV
             throw Error::cannotOpen(path);
         if (read == 0)
             break;
+        if (stamp)
+            hash.add(QByteArrayView(buffer.constData() + held, read));
         const char *data = buffer.constData();
         const qsizetype end = held + read;
         qsizetype start = 0;
@@ -83,12 +106,19 @@ void forEachLineOfFile(const QString &path, const std::function<void(QByteArrayV
     }
     if (held > 0)
         visit(QByteArrayView(buffer.constData(), held));
+    // What was read, whatever the file grew or shrank to meanwhile.
+    if (stamp) {
+        stamp->hash = hash.value();
+        if (total != stamp->size)
+            stamp->size = -1;
+    }
 }
 
-QStringList readLineFile(const QString &path)
+QStringList readLineFile(const QString &path, FileStamp *stamp)
 {
     QStringList lines;
-    forEachLineOfFile(path, [&lines](QByteArrayView line) { lines.append(cp1252::decode(line)); });
+    forEachLineOfFile(
+        path, [&lines](QByteArrayView line) { lines.append(cp1252::decode(line)); }, 256 * 1024, stamp);
     return lines;
 }
 
@@ -166,31 +196,47 @@ void LineWriter::appendLine(QStringView line)
 
 bool LineWriter::flush()
 {
-    if (!buffer_.isEmpty() && !failed_)
+    if (!buffer_.isEmpty() && !failed_) {
+        if (hash_)
+            hash_->add(buffer_);
         failed_ = device_.write(buffer_) != buffer_.size();
+    }
     buffer_.truncate(0);
     return !failed_;
 }
 
-void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write)
+void writeLineFileWith(const QString &path, const std::function<void(LineWriter &)> &write,
+                       const LineFileWrite &how)
 {
-    const ReplaceResult result = replaceFileWith(path, [&write](QIODevice &file) {
+    ContentHash hash;
+    const auto fill = [&](QIODevice &file) {
+        hash = ContentHash();
         LineWriter writer(file);
+        writer.hashInto(how.stamp ? &hash : nullptr);
         write(writer);
         return writer.flush();
-    });
+    };
+    const ReplaceResult result = replaceFileWith(path, fill, how.replaceLink);
     if (result == ReplaceResult::CannotCreate)
         throw Error::cannotCreate(path);
     if (result == ReplaceResult::CannotWrite)
         throw Error::cannotWrite(path);
+    if (how.stamp) {
+        // Unknown when it cannot be read back: the next close then merges.
+        QFile written;
+        *how.stamp = openRegularFileForReading(written, path) ? stampOf(path, written, hash.value()) : FileStamp();
+    }
 }
 
-void writeLineFile(const QString &path, const QStringList &lines)
+void writeLineFile(const QString &path, const QStringList &lines, const LineFileWrite &how)
 {
-    writeLineFileWith(path, [&lines](LineWriter &writer) {
-        for (const QString &line : lines)
-            writer.appendLine(line);
-    });
+    writeLineFileWith(
+        path,
+        [&lines](LineWriter &writer) {
+            for (const QString &line : lines)
+                writer.appendLine(line);
+        },
+        how);
 }
 
 } // namespace lantrove

@@ -18,10 +18,13 @@ enum class ReplaceResult { Replaced, CannotCreate, CannotWrite };
 // Replaces a file atomically with what fill() writes into it (false when a
 // write failed): a crash or a failure leaves the old file whole. When the
 // folder takes no temporary file but the file itself may be written, it is
-// written in place instead and flushed to disk.
-ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill);
+// written in place instead and flushed to disk. A path that is a symbolic
+// link is written through, unless replaceLink: a link the path holds then
+// gives way to the new file, and what it led to is left untouched.
+ReplaceResult replaceFileWith(const QString &path, const std::function<bool(QIODevice &)> &fill,
+                              bool replaceLink = false);
 
 // The same with the bytes.
-ReplaceResult replaceFile(const QString &path, const QByteArray &bytes);
+ReplaceResult replaceFile(const QString &path, const QByteArray &bytes, bool replaceLink = false);
 
 } // namespace lantrove

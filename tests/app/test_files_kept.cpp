@@ -24,10 +24,22 @@ class FilesKept : public WindowFixture {
 protected:
     AddressList &category(int row) const { return window->categoryList(row)->addresses(); }
     QString openError(const QString &name) const { return "Impossible d'ouvrir le fichier " + folder.path(name) + "."; }
+    // What the box names and the participle that agrees with it.
     QString keptBeside(const QString &name, const QString &what, const QString &beside) const
     {
         return "Le fichier " + folder.path(name) + " n'a pas pu être lu : il est laissé tel quel.\r" + what +
-               " de cette session sont enregistrés dans le fichier " + folder.path(beside) + ".";
+               " de cette session sont " + savedAs(what) + " dans le fichier " + folder.path(beside) + ".";
+    }
+    QString theirsBeside(const QString &name, const QString &what, const QString &beside) const
+    {
+        return "Le fichier " + folder.path(name) +
+               " a été modifié pendant la session : le fusionner en aurait retiré la plupart des lignes.\r" + what +
+               " de cette session y ont été " + savedAs(what) +
+               " ; sa version modifiée a été gardée dans le fichier " + folder.path(beside) + ".";
+    }
+    static QString savedAs(const QString &what)
+    {
+        return what == "Les adresses capturées" ? "enregistrées" : "enregistrés";
     }
     void typeInto(const char *edit, const QString &text)
     {
@@ -129,10 +141,7 @@ TEST_P(TamperedWhileRunning, TheWindowsVersionIsWrittenAndNothingOfTheirsIsLost)
         if (!kept)
             return;
         EXPECT_EQ(folder.read(name + ".nouveau"), theirs) << name.toStdString();
-        expectedBoxes << "Le fichier " + folder.path(name) +
-                             " a été modifié pendant la session : le fusionner en aurait retiré la plupart des lignes.\r" +
-                             what + " de cette session y sont enregistrés ; sa version modifiée est gardée dans le fichier " +
-                             folder.path(name + ".nouveau") + ".";
+        expectedBoxes << theirsBeside(name, what, name + ".nouveau");
     };
     beside(kFavorites, tampering.favorites, "Les favoris");
     beside(kSettings, tampering.settings, "Les réglages");

@@ -48,6 +48,8 @@ protected:
     }
     // A file that cannot be created, for root too: a link into a folder that
     // does not exist.
+    // The user's own link into a folder that is gone (a disk not mounted):
+    // one planted during the run would be replaced, not written through.
     void makeUncreatable(const QString &name)
     {
         QFile::remove(folder.path(name));
@@ -137,11 +139,12 @@ TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextT
 {
     const FailingStep &step = GetParam();
     layStoredFiles();
+    makeUncreatable(step.blocked);
     start();
+    dialogs.shown.clear();
     window->show();
     captureList()->addresses().add(QStringLiteral("new"));
     window->categoryList(1)->addresses().add(QStringLiteral("m"));
-    makeUncreatable(step.blocked);
 
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -156,7 +159,7 @@ TEST_P(FailingClose, KeepsTheWindowOpenLeavesTheLaterFilesAloneAndRunsAgainNextT
 
     ASSERT_TRUE(QFile::remove(folder.path(step.blocked)));
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(folder.read(kCaptures), QByteArray("old\r\nnew\r\n"));
+    EXPECT_EQ(folder.read(kCaptures), step.blocked == kCaptures ? QByteArray("new\r\n") : QByteArray("old\r\nnew\r\n"));
     EXPECT_TRUE(folder.read(kFavorites).contains("F1!m"));
 }
 

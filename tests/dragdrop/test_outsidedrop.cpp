@@ -41,8 +41,10 @@ TEST(OutsideDrop, UriListsGiveTheirAddressesAsWritten)
          {"http://a.example/", "http://b.example/x?y=1"}},
         {"comments are left out", "# from a browser\r\nhttp://a.example/\r\n#http://hidden.example/\r\n",
          {"http://a.example/"}},
-        {"lone LF and lone CR end lines too", "http://a.example/\nhttp://b.example/\rhttp://c.example/",
-         {"http://a.example/", "http://b.example/", "http://c.example/"}},
+        {"a lone LF ends a line too", "http://a.example/\nhttp://b.example/", {"http://a.example/", "http://b.example/"}},
+        // Cut at the CR, the line would give "http://b.example/pa" and "ge".
+        {"a line holding a lone CR gives nothing", "http://a.example/\r\nhttp://b.example/pa\rge\r\nhttp://c.example/",
+         {"http://a.example/", "http://c.example/"}},
         {"a file keeps its file address", "file:///home/u/Mes%20documents/r%C3%A9sum%C3%A9.pdf\r\n",
          {"file:///home/u/Mes%20documents/r%C3%A9sum%C3%A9.pdf"}},
         {"blanks around and empty lines", "\r\n  http://a.example/ \t\r\n\r\n", {"http://a.example/"}},

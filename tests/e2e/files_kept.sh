@@ -4,6 +4,10 @@
 # close, a pipe in place of the favourites neither blocks the start nor is
 # replaced (the run's favourites go beside it), and, as root, a folder owned
 # by root that holds files the user may write gets them written in place.
+# Files an editor saved with a byte-order mark lose nothing; a link planted
+# over the favourites during the run is not written through; a settings
+# file deleted during the run comes back whole; a signal while the close's
+# box is open keeps one copy beside, not two.
 # Usage: files_kept.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
@@ -131,6 +135,72 @@ TEXT
   grep -q 'Couleur Visuelle=-2147483633' "$shared/WebIni.ini" || { echo "FAIL: settings not written"; failed=1; }
   [[ $(ls "$shared" | wc -l) == 4 ]] || { echo "FAIL: more files:"; ls -la "$shared"; failed=1; }
 fi
+
+# 4. Files with a UTF-8 byte-order mark, as some editors save them.
+mkdir "$work/mark"
+cp "$program" "$work/mark/Lantrove"
+printf '\xef\xbb\xbfF0!http://premier.example/\r\nF0!http://second.example/\r\n' > "$work/mark/favoris.fvx"
+printf '\xef\xbb\xbfhttp://glisse.example/\r\n' > "$work/mark/Urlcapture.txt"
+printf '\xef\xbb\xbf[General]\r\nTitre Page Html=Marqu\xc3\xa9\r\n' > "$work/mark/WebIni.ini"
+start_in "$work/mark"
+drag_first_capture_to_category "$x" "$y"
+close_window
+wait_for_end
+expect_file "$work/mark/favoris.fvx" <<'TEXT'
+F0!http://premier.example/
+F0!http://second.example/
+F3!http://glisse.example/
+TEXT
+[[ $(grep -c '^\[General\]' "$work/mark/WebIni.ini") == 1 ]] || { echo "FAIL: a second [General]"; failed=1; }
+grep -q $'^Titre Page Html=Marqu\xc3\xa9\r$' "$work/mark/WebIni.ini" || { echo "FAIL: the title is lost"; failed=1; }
+for name in favoris.fvx WebIni.ini; do
+  [[ $(head -c 3 "$work/mark/$name" | od -An -tx1 | tr -d ' ') != efbbbf ]] || { echo "FAIL: $name has a mark"; failed=1; }
+done
+
+# 5. A link planted over the favourites during the run, and the settings
+# file deleted: what the link leads to is left as it was, and the settings
+# come back with their other section.
+mkdir "$work/link"
+cp "$program" "$work/link/Lantrove"
+printf 'F0!http://lue.example/\r\n' > "$work/link/favoris.fvx"
+printf 'http://glisse.example/\r\n' > "$work/link/Urlcapture.txt"
+printf '[General]\r\nTitre Page Html=Titre\r\n[Autre]\r\nCl\xe9=1\r\n' > "$work/link/WebIni.ini"
+printf 'root:x:0:0:root:/root:/bin/bash\n' > "$work/target"
+start_in "$work/link"
+rm "$work/link/favoris.fvx" "$work/link/WebIni.ini"
+ln -s "$work/target" "$work/link/favoris.fvx"
+drag_first_capture_to_category "$x" "$y"
+close_window
+wait_for_end
+[[ $(cat "$work/target") == 'root:x:0:0:root:/root:/bin/bash' ]] || { echo "FAIL: written through the link"; failed=1; }
+[[ -f $work/link/favoris.fvx && ! -L $work/link/favoris.fvx ]] || { echo "FAIL: favoris.fvx is no file"; failed=1; }
+expect_file "$work/link/favoris.fvx" <<'TEXT'
+F0!http://lue.example/
+F3!http://glisse.example/
+TEXT
+grep -q $'^Cl\xe9=1\r$' "$work/link/WebIni.ini" || { echo "FAIL: the settings lost their section"; failed=1; }
+
+# 6. The close's box of a file changed elsewhere, and SIGTERM while it is
+# open: the favourites are written, their version kept beside once.
+mkdir "$work/box"
+cp "$program" "$work/box/Lantrove"
+printf 'F0!http://a.example/\r\nF0!http://b.example/\r\nF0!http://c.example/\r\n' > "$work/box/favoris.fvx"
+printf 'http://glisse.example/\r\n' > "$work/box/Urlcapture.txt"
+start_in "$work/box"
+printf 'F8!http://leur.example/\r\n' > "$work/box/favoris.fvx"
+close_window
+wait_for '^Lantrove$' >/dev/null
+kill -TERM "$app"
+wait_for_end
+expect_file "$work/box/favoris.fvx" <<'TEXT'
+F0!http://a.example/
+F0!http://b.example/
+F0!http://c.example/
+TEXT
+expect_file "$work/box/favoris.fvx.nouveau" <<'TEXT'
+F8!http://leur.example/
+TEXT
+[[ ! -e $work/box/favoris.fvx.nouveau-2 ]] || { echo "FAIL: a second copy beside"; failed=1; }
 
 [[ $failed == 0 ]] || exit 1
 echo "passed"

@@ -120,9 +120,9 @@ xdotool windowmove "$a" 560 330; sleep 1
 read -r ax ay < <(origin "$a")
 
 # Links with a comment, a file among them, onto the capture list; the plain
-# text beside them does not count. The helper proposes a move: the program
-# takes a copy.
-printf '# deux liens\r\nhttp://liste.example/1\r\nfile:///tmp/Mes%%20notes.txt\r\n' >"$work/links"
+# text beside them does not count, nor a line holding a lone CR. The helper
+# proposes a move: the program takes a copy.
+printf '# deux liens\r\nhttp://liste.example/1\r\nhttp://cass\xc3\xa9.example/pa\rge\r\nfile:///tmp/Mes%%20notes.txt\r\n' >"$work/links"
 printf 'http://pas-ceci.example/' >"$work/decoy"
 expect_taken "links onto the capture list" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/links" text/plain "$work/decoy")"
@@ -137,7 +137,7 @@ expect_taken "two links of a text/x-moz-url" copy \
 printf 'file:///home/marie/a\xffb.txt\r\nfile:///home/marie/caf\xe9.txt\r\n' >"$work/bytes"
 expect_taken "file names that are not UTF-8" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/bytes")"
-printf 'http://ru.example/Москва\nhttp://jp.example/例え\nhttp://fr.example/été€\nhttp://москва.рф/\n' >"$work/scripts"
+printf 'http://ru.example/Москва\nhttp://jp.example/例え\nhttp://fr.example/été€\nhttp://москва.рф/\nпример.рф/путь\nwww.пример.рф\n' >"$work/scripts"
 expect_taken "text in other scripts" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/plain "$work/scripts")"
 
@@ -269,6 +269,7 @@ close_copy "$a" "$copy_a"
   printf 'http://ru.example/%%D0%%9C%%D0%%BE%%D1%%81%%D0%%BA%%D0%%B2%%D0%%B0\r\n'
   printf 'http://jp.example/%%E4%%BE%%8B%%E3%%81%%88\r\nhttp://fr.example/\xe9t\xe9\x80\r\n'
   printf 'http://xn--80adxhks.xn--p1ai/\r\n'
+  printf 'xn--e1afmkfd.xn--p1ai/%%D0%%BF%%D1%%83%%D1%%82%%D1%%8C\r\nwww.xn--e1afmkfd.xn--p1ai\r\n'
   printf '%b' "$icons"
 } >"$work/b/Urlcapture.expected"
 for pair in "b/favoris.fvx b/favoris.expected" "b/Urlcapture.txt b/Urlcapture.expected" \

@@ -32,7 +32,16 @@ TEST(AddressFromOutside, WhatTheFilesCannotKeepIsWrittenAsABrowserWritesIt)
          "https://jean@xn--caf-dma.xn--r8jz45g.jp:8080/é"},
         {"host of the code page stays", "http://café.example/Ω", "http://café.example/%CE%A9"},
         {"IPv6 host and port", "http://[::1]:80/Ω", "http://[::1]:80/%CE%A9"},
-        {"no scheme: all percent-encoded", "москва.рф/a", "%D0%BC%D0%BE%D1%81%D0%BA%D0%B2%D0%B0.%D1%80%D1%84/a"},
+        // As a browser's address box takes them.
+        {"IDN host without a scheme", "пример.рф/путь", "xn--e1afmkfd.xn--p1ai/%D0%BF%D1%83%D1%82%D1%8C"},
+        {"IDN host without a scheme, www and port", "www.пример.рф:8080", "www.xn--e1afmkfd.xn--p1ai:8080"},
+        {"IDN host after //", "//пример.рф?q=Ω", "//xn--e1afmkfd.xn--p1ai?q=%CE%A9"},
+        {"IDN host without a scheme, a link in its query", "пример.рф/?u=http://a.example/",
+         "xn--e1afmkfd.xn--p1ai/?u=http://a.example/"},
+        {"no scheme, no dot: a word, all percent-encoded", "москва/a", "%D0%BC%D0%BE%D1%81%D0%BA%D0%B2%D0%B0/a"},
+        {"no scheme, a sentence", "это сайт.рф", "%D1%8D%D1%82%D0%BE %D1%81%D0%B0%D0%B9%D1%82.%D1%80%D1%84"},
+        {"no scheme, another scheme's address", "mailto:иван@пример.рф",
+         "mailto:%D0%B8%D0%B2%D0%B0%D0%BD@%D0%BF%D1%80%D0%B8%D0%BC%D0%B5%D1%80.%D1%80%D1%84"},
         {"host IDNA refuses stays percent-encoded", "http://a\x01Ω.example/", "http://a%01%CE%A9.example/"},
     };
     for (const Case &c : cases) {

@@ -61,6 +61,8 @@ TEST(Favorites, ReadingKeepsOnlyLinesOfAKnownCode)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parseFavorites(fileOf(c.lines)), c.expected);
     }
+    // An editor's UTF-8 mark would otherwise hide the first line's code.
+    EXPECT_EQ(parseFavorites("\xEF\xBB\xBF" "F0!a\r\nF1!b\r\n"), holding({{0, {"a"}}, {1, {"b"}}}));
 }
 
 TEST(Favorites, WritingFollowsTableOrderThenListOrder)

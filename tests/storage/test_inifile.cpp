@@ -238,6 +238,16 @@ void writeProgramKeys(IniFile &file)
     file.writeString("Favoris", "Titre Rubrique Perso2", "Sport");
 }
 
+// An editor's UTF-8 mark before the first section: the section is found,
+// and the file is written back without the mark.
+TEST(IniRead, AByteOrderMarkBeforeTheFirstSectionIsSkipped)
+{
+    IniFile file = IniFile::fromBytes("\xEF\xBB\xBF[General]\r\nTitre Page Html=Mes liens\r\n");
+    EXPECT_EQ(file.value("General", "Titre Page Html"), QStringLiteral("Mes liens"));
+    file.writeString("General", "Titre Page Html", "Autre");
+    EXPECT_EQ(file.toBytes(), QByteArray("[General]\r\nTitre Page Html=Autre\r\n"));
+}
+
 TEST(IniWrite, NoFileGivesTwoSectionsAndSevenKeys)
 {
     IniFile file;

@@ -43,6 +43,11 @@ TEST(SplitLines, LineEndsAndEmptyLines)
         {"blanks kept", " a \r\n\t\r\n", {" a ", "\t"}},
         {"NUL inside a line", QByteArray("a\0b", 3), {QString::fromUtf16(u"a\0b", 3)}},
         {"decoded as Windows-1252", "caf\xE9\r\x80\x81\n\x9F", {"café", "€\u0081", "Ÿ"}},
+        // An editor's UTF-8 mark is no part of the first line; further on it is text.
+        {"byte-order mark first", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"byte-order marks in a row", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", {"a"}},
+        {"byte-order mark further on", "a\r\n\xEF\xBB\xBF" "b", {"a", "ï»¿b"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +70,7 @@ TEST(LinesOfFile, SameLinesWhateverThePieceSize)
     const QString file = dir.filePath(QStringLiteral("lines.txt"));
     const QByteArray cases[] = {
         "", "a", "a\r\nb\r\n", "a\rb\r", "a\nb\n", "a\r\nb\rc\nd", "\r\n\n\r", "a\r\r\nb",
-        "a\n\rb", "\r", "\n\n", "ab\r\ncd\r\nef", QByteArray(700, 'x') + "\r\n" + QByteArray(300, 'y'),
+        "a\n\rb", "\r", "\n\n", "ab\r\ncd\r\nef", "\xEF\xBB\xBF\r\nb", "\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB", QByteArray(700, 'x') + "\r\n" + QByteArray(300, 'y'),
     };
     for (const QByteArray &bytes : cases) {
         QFile out(file);

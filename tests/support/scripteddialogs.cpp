@@ -7,6 +7,8 @@ namespace lantrove::testing {
 void ScriptedDialogs::showMessage(const QString &text)
 {
     shown.push_back({QStringLiteral("message"), text, {}});
+    if (whileMessageShown)
+        whileMessageShown(text);
 }
 
 void ScriptedDialogs::showMessagePos(const QString &text, QPoint topLeft)

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace lantrove::testing {
 
@@ -25,6 +26,10 @@ public:
     std::deque<std::optional<QString>> printAnswers;
     // A choice is the index of the item chosen; nothing cancels.
     std::deque<std::optional<int>> choiceAnswers;
+
+    // Runs while a message box is open, as a signal or a session's save
+    // that comes in the box's own event loop would.
+    std::function<void(const QString &text)> whileMessageShown;
 
     std::vector<Shown> shown;
     std::vector<FileDialogRequest> fileRequests;
