@@ -1,5 +1,6 @@
 // The HTML page of all categories: built and written alone, and through the
-// window's Convert and Save buttons.
+// window's Convert and Save buttons; the bookmark file for a browser, from
+// the category menu.
 #include "benchmarks.h"
 #include "support.h"
 
@@ -73,6 +74,23 @@ void pageConvertAndSaveInWindow(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// "Exporter pour un navigateur…" in a shown window whose ten lists hold the
+// favourites: from the chosen file name to the file written.
+void bookmarksExportInWindow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("favoris-navigateur.html"));
+    for (auto _ : state) {
+        window.dialogs.fileAnswers.push_back(path);
+        window.form->ExporterPourNavigateur();
+    }
+    setRates(state, count);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 } // namespace
 
 void registerExportBenchmarks()
@@ -80,6 +98,7 @@ void registerExportBenchmarks()
     atSizes(benchmark::RegisterBenchmark("page_build_and_write", pageBuildAndWrite));
     atSizes(benchmark::RegisterBenchmark("page_convert_and_save_in_window",
                                          pageConvertAndSaveInWindow));
+    atSizes(benchmark::RegisterBenchmark("bookmarks_export_in_window", bookmarksExportInWindow));
 }
 
 } // namespace lantrove::bench

@@ -49,6 +49,7 @@ constexpr Figure kFigures[] = {
     {"settings_write", "settings file: write"},
     {"page_build_and_write", "categories page: build + write"},
     {"page_convert_and_save_in_window", "categories page: Convertir + Enregistrer"},
+    {"bookmarks_export_in_window", "bookmark file: Exporter pour un navigateur"},
     {"sorted_insertion", "sorted list: insert one address"},
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},
@@ -103,6 +104,9 @@ std::map<std::string, Target> targets()
     t["page_convert_and_save_in_window/n:100000"] = under(0.2);
     t["capture_links/links:10000"] = under(0.5);
     t["find_keystroke/n:100000"] = under(0.016);
+    t["find_keystroke/n:1000000"] = under(0.016);
+    t["bookmarks_export_in_window/n:1000000"] = under(0.4);
+    t["sort_switch_on/n:1000000"] = under(0.3);
     // The browser's own write delay, then the reading.
     t["capture_chromium_click_to_address"] = under(3.0);
     t["capture_firefox_click_to_address/since_store:0"] = under(0.5);
