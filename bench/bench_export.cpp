@@ -6,8 +6,10 @@
 
 #include "app/addresslistview.h"
 #include "browser/webbrowser.h"
+#include "export/browserbookmarks.h"
 #include "export/htmlpage.h"
 #include "storage/linefile.h"
+#include "storage/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,26 @@ void pageConvertAndSaveInWindow(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The bookmark file for a browser made from the ten categories and written,
+// replaced atomically.
+void bookmarksBuildAndWrite(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    std::vector<BookmarkFolder> folders;
+    for (const PageCategory &category : pageCategories(count))
+        folders.push_back({category.caption, category.addresses});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("favoris-navigateur.html"));
+    for (auto _ : state) {
+        const ReplaceResult written = replaceFileWith(
+            path, [&folders](QIODevice &file) { return writeBrowserBookmarks(folders, file); });
+        if (written != ReplaceResult::Replaced)
+            state.SkipWithError("the file could not be written");
+    }
+    setRates(state, count);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 // "Exporter pour un navigateur…" in a shown window whose ten lists hold the
 // favourites: from the chosen file name to the file written.
 void bookmarksExportInWindow(benchmark::State &state)
@@ -98,6 +120,7 @@ void registerExportBenchmarks()
     atSizes(benchmark::RegisterBenchmark("page_build_and_write", pageBuildAndWrite));
     atSizes(benchmark::RegisterBenchmark("page_convert_and_save_in_window",
                                          pageConvertAndSaveInWindow));
+    atSizes(benchmark::RegisterBenchmark("bookmarks_build_and_write", bookmarksBuildAndWrite));
     atSizes(benchmark::RegisterBenchmark("bookmarks_export_in_window", bookmarksExportInWindow));
 }
 

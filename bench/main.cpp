@@ -49,6 +49,7 @@ constexpr Figure kFigures[] = {
     {"settings_write", "settings file: write"},
     {"page_build_and_write", "categories page: build + write"},
     {"page_convert_and_save_in_window", "categories page: Convertir + Enregistrer"},
+    {"bookmarks_build_and_write", "bookmark file: build + write"},
     {"bookmarks_export_in_window", "bookmark file: Exporter pour un navigateur"},
     {"sorted_insertion", "sorted list: insert one address"},
     {"sort_switch_on", "sort option on, 10 lists full"},

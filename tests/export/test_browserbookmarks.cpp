@@ -29,7 +29,11 @@ std::vector<BookmarkFolder> trickyFolders()
           QStringLiteral("https://b.example/\"quoted\"'apos'"), QStringLiteral("www.site.fr/page"),
           QStringLiteral("/home/me/page.html"), QStringLiteral("  https://trimmed.example/  "),
           QStringLiteral("localhost:8080/x"), QStringLiteral("a:123"), QStringLiteral("C:\\Users\\moi\\page.html"),
-          QStringLiteral("mailto:moi@site.fr"), QStringLiteral("ftp://g.example/a b")}},
+          QStringLiteral("mailto:moi@site.fr"), QStringLiteral("ftp://g.example/a b"),
+          // Near a scheme: only some take the one a browser's address box gives.
+          QStringLiteral("ab:"), QStringLiteral("ab: "), QStringLiteral("ab:1/x"), QStringLiteral("ab:1x"),
+          QStringLiteral("a+b.c-d:x"), QStringLiteral(" https://lead.example"), QStringLiteral("h:x"),
+          QStringLiteral("1ab:x"), QStringLiteral("ab:8080")}},
         {QStringLiteral("Musique"), {}},
         {QStringLiteral("Café ☕ Ελληνικά 😀"),
          {QStringLiteral("https://c.example/tab\there"), QStringLiteral("https://d.example/line\r\nbreak"),
@@ -74,6 +78,15 @@ const QByteArray kTrickyFile =
     "        <DT><A HREF=\"c:%5CUsers%5Cmoi%5Cpage.html\">C:\\Users\\moi\\page.html</A>\n"
     "        <DT><A HREF=\"mailto:moi@site.fr\">mailto:moi@site.fr</A>\n"
     "        <DT><A HREF=\"ftp://g.example/a b\">ftp://g.example/a b</A>\n"
+    "        <DT><A HREF=\"ab:\">ab:</A>\n"
+    "        <DT><A HREF=\"ab: \">ab: </A>\n"
+    "        <DT><A HREF=\"http://ab:1/x\">ab:1/x</A>\n"
+    "        <DT><A HREF=\"ab:1x\">ab:1x</A>\n"
+    "        <DT><A HREF=\"a+b.c-d:x\">a+b.c-d:x</A>\n"
+    "        <DT><A HREF=\" https://lead.example\"> https://lead.example</A>\n"
+    "        <DT><A HREF=\"h:x\">h:x</A>\n"
+    "        <DT><A HREF=\"1ab:x\">1ab:x</A>\n"
+    "        <DT><A HREF=\"http://ab:8080\">ab:8080</A>\n"
     "    </DL><p>\n"
     "    <DT><H3>Musique</H3>\n"
     "    <DL><p>\n"
@@ -105,4 +118,58 @@ TEST(BrowserBookmarksFile, KeepsItsBytesForTrickyAddressesAndCaptions)
 {
     EXPECT_EQ(browserBookmarksFile(trickyFolders()), kTrickyFile);
     EXPECT_EQ(browserBookmarksFile({}), kHeader + kFooter);
+}
+
+// A file much larger than what is written at a time: the same bytes as the
+// folders' parts end to end, whatever falls on the boundaries.
+TEST(BrowserBookmarksFile, ALargeFileIsItsFoldersEndToEnd)
+{
+    const QByteArray folderPart = kTrickyFile.sliced(kHeader.size(),
+                                                     kTrickyFile.size() - kHeader.size() - kFooter.size());
+    const std::vector<BookmarkFolder> once = trickyFolders();
+    // A caption a few units long shifts every boundary after it.
+    std::vector<BookmarkFolder> folders;
+    QByteArray expected = kHeader;
+    for (int copy = 0; copy < 1500; ++copy) {
+        folders.insert(folders.end(), once.begin(), once.end());
+        expected += folderPart;
+        const QString caption(copy % 7, QChar(u'é'));
+        folders.push_back({caption, {}});
+        expected += "    <DT><H3>" + caption.toUtf8() + "</H3>\n    <DL><p>\n    </DL><p>\n";
+    }
+    expected += kFooter;
+    ASSERT_GT(expected.size(), 2 * 1024 * 1024);
+    EXPECT_EQ(browserBookmarksFile(folders), expected);
+}
+
+// A device that takes the first writes only.
+class FullDisk : public QIODevice {
+public:
+    explicit FullDisk(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        if (written + size > room_)
+            return -1;
+        written += size;
+        return size;
+    }
+
+private:
+    qint64 room_;
+};
+
+TEST(BrowserBookmarksFile, AFailedWriteIsReportedAndNothingMoreIsWritten)
+{
+    std::vector<BookmarkFolder> folders;
+    for (int copy = 0; copy < 1000; ++copy)
+        folders.push_back({QStringLiteral("R"), {QString(600, QChar(u'a'))}});
+    FullDisk room(300 * 1024);
+    EXPECT_FALSE(writeBrowserBookmarks(folders, room));
+    EXPECT_LE(room.written, 300 * 1024);
+    FullDisk enough(2 * 1024 * 1024);
+    EXPECT_TRUE(writeBrowserBookmarks(folders, enough));
 }
