@@ -7,12 +7,7 @@
 
 namespace lantrove {
 
-// Alphabetical order as a French reader expects it, letter case aside.
-AddressList::AddressList(QObject *parent)
-    : QAbstractListModel(parent), collator_(QLocale(QLocale::French, QLocale::France))
-{
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
+AddressList::AddressList(QObject *parent) : QAbstractListModel(parent) {}
 
 const QString &AddressList::at(int index) const
 {
@@ -27,7 +22,7 @@ void AddressList::add(const QString &address)
         insert(count(), address);
         return;
     }
-    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, alphabetical());
+    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, order_);
     insert(int(place - items_.cbegin()), address);
 }
 
@@ -85,7 +80,7 @@ void AddressList::setSorted(bool sorted)
         return;
     // The persistent indexes (the selection) are left at their row numbers.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(items_.begin(), items_.end(), alphabetical());
+    order_.sort(items_);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

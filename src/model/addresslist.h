@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/alphabeticalorder.h"
+
 #include <QAbstractListModel>
-#include <QCollator>
 #include <QStringList>
 
 namespace lantrove {
@@ -43,15 +44,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The order of a sorted list, for the standard algorithms.
-    auto alphabetical() const
-    {
-        return [this](const QString &a, const QString &b) { return collator_.compare(a, b) < 0; };
-    }
-
     QStringList items_;
     bool sorted_ = false;
-    QCollator collator_;
+    AlphabeticalOrder order_;
 };
 
 } // namespace lantrove
