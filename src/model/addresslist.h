@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
+#include <vector>
 
 namespace lantrove {
 
@@ -37,6 +38,8 @@ public:
     // switching it off keeps that order. Rows keep their numbers across the
     // re-ordering, so a selected row may then hold another address.
     void setSorted(bool sorted);
+    // The same for several lists at once, sorted side by side.
+    static void setAllSorted(const std::vector<AddressList *> &lists, bool sorted);
 
     // A row shows at most kMaxShownLength characters of its address; the
     // item itself stays whole.

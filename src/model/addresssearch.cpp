@@ -1,7 +1,10 @@
 #include "model/addresssearch.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace lantrove {
 
@@ -63,6 +66,48 @@ const char *findBytes(const char *from, const char *end, const QByteArray &needl
     return nullptr;
 }
 
+void prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Runs a search of keys first to last over a few parts of [0, count) at
+// once when they hold much text: one core alone reads memory more slowly
+// than several. The parts' keys come back in order.
+template <typename SearchPart>
+std::vector<quint32> inParts(std::size_t count, qsizetype bytes, const SearchPart &searchPart)
+{
+    constexpr qsizetype kBytesPerPart = 4 * 1024 * 1024;
+    constexpr int kMostParts = 8;
+    const int parts = int(std::clamp<qsizetype>(bytes / kBytesPerPart, 1,
+                                                std::min(QThread::idealThreadCount(), kMostParts)));
+    if (parts == 1 || count < std::size_t(parts))
+        return searchPart(std::size_t(0), count);
+    std::vector<std::vector<quint32>> found{std::size_t(parts)};
+    std::vector<std::thread> threads;
+    for (int part = 1; part < parts; ++part) {
+        threads.emplace_back([&, part] {
+            found[std::size_t(part)] = searchPart(count * std::size_t(part) / std::size_t(parts),
+                                                  count * std::size_t(part + 1) / std::size_t(parts));
+        });
+    }
+    found[0] = searchPart(std::size_t(0), count / std::size_t(parts));
+    for (std::thread &thread : threads)
+        thread.join();
+    std::vector<quint32> all;
+    std::size_t total = 0;
+    for (const std::vector<quint32> &some : found)
+        total += some.size();
+    all.reserve(total);
+    for (const std::vector<quint32> &some : found)
+        all.insert(all.end(), some.begin(), some.end());
+    return all;
+}
+
 } // namespace
 
 QString searchKey(QStringView text)
@@ -85,6 +130,8 @@ void AddressSearch::index(const std::vector<List> &lists)
     starts_.reserve(count);
     places_.clear();
     places_.reserve(count);
+    lastNeedle_.clear();
+    lastFound_.clear();
     for (const List &list : lists) {
         for (int i = 0; i < list.addresses->size(); ++i) {
             starts_.push_back(keys_.size());
@@ -95,16 +142,16 @@ void AddressSearch::index(const std::vector<List> &lists)
     }
 }
 
-std::vector<AddressPlace> AddressSearch::find(QStringView typed) const
+std::vector<quint32> AddressSearch::keysHolding(const QByteArray &needle, std::size_t first,
+                                                std::size_t last) const
 {
-    std::vector<AddressPlace> found;
-    const QByteArray needle = searchKey(typed.trimmed()).toUtf8();
-    if (needle.isEmpty())
+    std::vector<quint32> found;
+    if (first == last)
         return found;
     const char *const begin = keys_.constData();
-    const char *const end = begin + keys_.size();
-    const char *from = begin;
-    std::size_t next = 0; // matches come in order: the next key is at or after this one
+    const char *const end = last < starts_.size() ? begin + starts_[last] : begin + keys_.size();
+    const char *from = begin + starts_[first];
+    std::size_t next = first; // matches come in order: the next key is at or after this one
     while (from < end) {
         const char *hit = findBytes(from, end, needle);
         if (!hit)
@@ -113,12 +160,64 @@ std::vector<AddressPlace> AddressSearch::find(QStringView typed) const
         // The key that holds the match, walked to: short needles match nearly
         // every key, long ones few, and either way the walk is one pass.
         std::size_t i = next;
-        while (i + 1 < starts_.size() && starts_[i + 1] <= at)
+        while (i + 1 < last && starts_[i + 1] <= at)
             ++i;
-        found.push_back(places_[i]);
+        found.push_back(quint32(i));
         next = i + 1;
-        from = next < starts_.size() ? begin + starts_[next] : end;
+        from = next < last ? begin + starts_[next] : end;
     }
+    return found;
+}
+
+std::vector<quint32> AddressSearch::keysHolding(const QByteArray &needle, const std::vector<quint32> &among,
+                                                std::size_t first, std::size_t last) const
+{
+    std::vector<quint32> found;
+    const char *const begin = keys_.constData();
+    for (std::size_t n = first; n < last; ++n) {
+        // The keys lie apart: those ahead are asked for meanwhile.
+        constexpr std::size_t kAhead = 8;
+        if (n + kAhead < last)
+            prefetch(begin + starts_[among[n + kAhead]]);
+        // Each key ends at its line feed, which no needle holds.
+        const quint32 i = among[n];
+        const char *const key = begin + starts_[i];
+        const char *const keyEnd = i + 1 < starts_.size() ? begin + starts_[i + 1] : begin + keys_.size();
+        if (findBytes(key, keyEnd, needle))
+            found.push_back(i);
+    }
+    return found;
+}
+
+std::vector<AddressPlace> AddressSearch::find(QStringView typed)
+{
+    std::vector<AddressPlace> found;
+    const QByteArray needle = searchKey(typed.trimmed()).toUtf8();
+    if (needle.isEmpty()) {
+        lastNeedle_.clear();
+        lastFound_.clear();
+        return found;
+    }
+    // A key that holds the needle holds any part of it.
+    std::vector<quint32> keys;
+    if (!lastNeedle_.isEmpty() && needle.contains(lastNeedle_)) {
+        // Keys apart from each other cost about as much as a few hundred
+        // bytes read in a row each.
+        constexpr qsizetype kCostOfAKeyApart = 256;
+        keys = inParts(lastFound_.size(), qsizetype(lastFound_.size()) * kCostOfAKeyApart,
+                       [&](std::size_t first, std::size_t last) {
+            return keysHolding(needle, lastFound_, first, last);
+        });
+    } else {
+        keys = inParts(starts_.size(), keys_.size(), [&](std::size_t first, std::size_t last) {
+            return keysHolding(needle, first, last);
+        });
+    }
+    lastNeedle_ = needle;
+    lastFound_ = std::move(keys);
+    found.reserve(lastFound_.size());
+    for (const quint32 i : lastFound_)
+        found.push_back(places_[i]);
     return found;
 }
 

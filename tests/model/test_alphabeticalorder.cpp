@@ -100,4 +100,19 @@ TEST(AlphabeticalOrder, SortsManyMadeUpTextsAsTheCollatorWithEqualOnesInOrder)
     list.appendAll(texts);
     list.setSorted(true);
     EXPECT_EQ(list.items(), expected);
+
+    // Several lists switched on at once are sorted side by side, each as alone.
+    AddressList parts[4];
+    std::vector<AddressList *> lists;
+    for (AddressList &part : parts) {
+        part.appendAll(texts.sliced(lists.size() * 5000, 5000));
+        lists.push_back(&part);
+    }
+    int changed = 0;
+    for (AddressList &part : parts)
+        QObject::connect(&part, &QAbstractItemModel::layoutChanged, [&changed] { ++changed; });
+    AddressList::setAllSorted(lists, true);
+    EXPECT_EQ(changed, 4);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(parts[i].items(), collatorSorted(texts.sliced(qsizetype(i) * 5000, 5000))) << i;
 }
