@@ -124,7 +124,8 @@ void AddressSearch::index(const std::vector<List> &lists)
         for (const QString &address : *list.addresses)
             total += address.size() + 1;
     }
-    keys_.clear();
+    // The memory of the last index is kept: fresh memory costs more to touch.
+    keys_.truncate(0);
     keys_.reserve(total);
     starts_.clear();
     starts_.reserve(count);
@@ -133,10 +134,15 @@ void AddressSearch::index(const std::vector<List> &lists)
     lastNeedle_.clear();
     lastFound_.clear();
     for (const List &list : lists) {
-        for (int i = 0; i < list.addresses->size(); ++i) {
+        const QStringList &addresses = *list.addresses;
+        for (int i = 0; i < addresses.size(); ++i) {
+            // Each address lies apart: those ahead are asked for meanwhile.
+            constexpr int kAhead = 8;
+            if (i + kAhead < addresses.size())
+                prefetch(addresses[i + kAhead].constData());
             starts_.push_back(keys_.size());
             places_.push_back({list.source, i});
-            appendKey(keys_, (*list.addresses)[i]);
+            appendKey(keys_, addresses[i]);
             keys_.append('\n');
         }
     }
