@@ -87,7 +87,8 @@ std::vector<quint32> inParts(std::size_t count, qsizetype bytes, const SearchPar
                                                 std::min(QThread::idealThreadCount(), kMostParts)));
     if (parts == 1 || count < std::size_t(parts))
         return searchPart(std::size_t(0), count);
-    std::vector<std::vector<quint32>> found{std::size_t(parts)};
+    std::vector<std::vector<quint32>> found;
+    found.resize(std::size_t(parts));
     std::vector<std::thread> threads;
     for (int part = 1; part < parts; ++part) {
         threads.emplace_back([&, part] {
