@@ -55,6 +55,7 @@ constexpr Figure kFigures[] = {
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},
     {"find_keystroke", "find box: one keystroke, all lists"},
+    {"find_after_list_change", "find box: a list changed while open"},
     {"capture_chromium_click_to_address", "Chromium: click to address (2.5 s write)"},
     {"capture_firefox_click_to_address", "Firefox: click to address"},
     {"capture_chromium_crafted_1GB", "Chromium: crafted 1 GB session refused"},

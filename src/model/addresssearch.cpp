@@ -109,6 +109,29 @@ std::vector<quint32> inParts(std::size_t count, qsizetype bytes, const SearchPar
     return all;
 }
 
+// Appends the keys of a list, each followed by a line feed, and where each
+// begins in keys.
+void appendKeys(const QStringList &addresses, QByteArray &keys, std::vector<qsizetype> &starts)
+{
+    for (int i = 0; i < addresses.size(); ++i) {
+        // Each address lies apart: those ahead are asked for meanwhile.
+        constexpr int kAhead = 8;
+        if (i + kAhead < addresses.size())
+            prefetch(addresses[i + kAhead].constData());
+        starts.push_back(keys.size());
+        appendKey(keys, addresses[i]);
+        keys.append('\n');
+    }
+}
+
+qsizetype keysSize(const QStringList &addresses)
+{
+    qsizetype total = 0;
+    for (const QString &address : addresses)
+        total += address.size() + 1;
+    return total;
+}
+
 } // namespace
 
 QString searchKey(QStringView text)
@@ -119,12 +142,13 @@ QString searchKey(QStringView text)
 void AddressSearch::index(const std::vector<List> &lists)
 {
     qsizetype total = 0;
-    qsizetype count = 0;
+    std::size_t count = 0;
     for (const List &list : lists) {
-        count += list.addresses->size();
-        for (const QString &address : *list.addresses)
-            total += address.size() + 1;
+        count += std::size_t(list.addresses->size());
+        total += keysSize(*list.addresses);
     }
+    lists_ = lists;
+    firstKeys_.clear();
     // The memory of the last index is kept: fresh memory costs more to touch.
     keys_.truncate(0);
     keys_.reserve(total);
@@ -135,18 +159,52 @@ void AddressSearch::index(const std::vector<List> &lists)
     lastNeedle_.clear();
     lastFound_.clear();
     for (const List &list : lists) {
-        const QStringList &addresses = *list.addresses;
-        for (int i = 0; i < addresses.size(); ++i) {
-            // Each address lies apart: those ahead are asked for meanwhile.
-            constexpr int kAhead = 8;
-            if (i + kAhead < addresses.size())
-                prefetch(addresses[i + kAhead].constData());
-            starts_.push_back(keys_.size());
+        firstKeys_.push_back(places_.size());
+        appendKeys(*list.addresses, keys_, starts_);
+        for (int i = 0; i < list.addresses->size(); ++i)
             places_.push_back({list.source, i});
-            appendKey(keys_, addresses[i]);
-            keys_.append('\n');
-        }
     }
+    firstKeys_.push_back(places_.size());
+}
+
+void AddressSearch::reindex(int source)
+{
+    const auto list = std::find_if(lists_.begin(), lists_.end(), [source](const List &l) { return l.source == source; });
+    if (list == lists_.end())
+        return;
+    const std::size_t row = std::size_t(list - lists_.begin());
+    const std::size_t first = firstKeys_[row];
+    const std::size_t oldCount = firstKeys_[row + 1] - first;
+    const auto byteAt = [this](std::size_t key) { return key < starts_.size() ? starts_[key] : keys_.size(); };
+    const qsizetype byteStart = byteAt(first);
+    const qsizetype oldBytes = byteAt(first + oldCount) - byteStart;
+
+    QByteArray keys;
+    keys.reserve(keysSize(*list->addresses));
+    std::vector<qsizetype> starts;
+    starts.reserve(std::size_t(list->addresses->size()));
+    appendKeys(*list->addresses, keys, starts);
+    const std::size_t newCount = starts.size();
+
+    // The other lists' keys move by as much as this one's grew or shrank.
+    keys_.replace(byteStart, oldBytes, keys);
+    const qsizetype moved = keys.size() - oldBytes;
+    for (qsizetype &start : starts)
+        start += byteStart;
+    starts_.erase(starts_.begin() + qsizetype(first), starts_.begin() + qsizetype(first + oldCount));
+    starts_.insert(starts_.begin() + qsizetype(first), starts.begin(), starts.end());
+    for (std::size_t key = first + newCount; key < starts_.size(); ++key)
+        starts_[key] += moved;
+    places_.erase(places_.begin() + qsizetype(first), places_.begin() + qsizetype(first + oldCount));
+    std::vector<AddressPlace> places;
+    places.reserve(newCount);
+    for (std::size_t i = 0; i < newCount; ++i)
+        places.push_back({source, int(i)});
+    places_.insert(places_.begin() + qsizetype(first), places.begin(), places.end());
+    for (std::size_t later = row + 1; later < firstKeys_.size(); ++later)
+        firstKeys_[later] = firstKeys_[later] - oldCount + newCount;
+    lastNeedle_.clear();
+    lastFound_.clear();
 }
 
 std::vector<quint32> AddressSearch::keysHolding(const QByteArray &needle, std::size_t first,

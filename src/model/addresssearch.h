@@ -33,6 +33,9 @@ public:
 
     // Indexes the lists as they stand, in this order.
     void index(const std::vector<List> &lists);
+    // Indexes one of them again as it stands now, after it changed: only
+    // its own keys are made anew.
+    void reindex(int source);
     // The places of the matches, in the lists' order and each list's order;
     // none for a text with nothing but blanks.
     std::vector<AddressPlace> find(QStringView typed);
@@ -44,6 +47,10 @@ private:
     std::vector<quint32> keysHolding(const QByteArray &needle, const std::vector<quint32> &among,
                                      std::size_t first, std::size_t last) const;
 
+    // The lists indexed, and the number of each one's first key; one more
+    // number at the end, the count of all keys.
+    std::vector<List> lists_;
+    std::vector<std::size_t> firstKeys_;
     // All keys one after the other in UTF-8, each followed by a line feed,
     // which no key holds; starts_[i] is where the i-th key begins.
     QByteArray keys_;

@@ -106,3 +106,39 @@ TEST(AddressSearch, LargeListsFindWhatEachAddressHolds)
         }
     }
 }
+
+// A list that changes is indexed again alone: every text then finds what a
+// new index of all lists finds, whichever list changed and however.
+TEST(AddressSearch, AListIndexedAgainFindsAsANewIndex)
+{
+    QStringList capture = kCapture;
+    QStringList first = kFirst;
+    QStringList second = kSecond;
+    const std::vector<AddressSearch::List> lists{{0, &first}, {3, &second}, {kCaptureListSource, &capture}};
+    AddressSearch search;
+    search.index(lists);
+    const struct {
+        QStringList *list;
+        int source;
+        QStringList now;
+    } changes[] = {
+        {&first, 0, {"http://Élève.example/Café", "bx", "https://ŒUVRE.fr/straße", "line\nfeed", "cafe-bis"}},
+        {&second, 3, {}},
+        {&capture, kCaptureListSource, {"http://autre.example/café", "xa", "x"}},
+        {&second, 3, {"cafe", "http://delphi.example/cafe/cafe", "xxl"}},
+        {&first, 0, {"bx"}},
+        {&capture, kCaptureListSource, {}},
+        {&first, 0, {}},
+        {&first, 0, {"é", "e", "ÉTÉ"}},
+    };
+    const char *const typed[] = {"cafe", "x", "bx", "e", "é", "stra", "xa", "delphi", "été"};
+    for (const auto &change : changes) {
+        *change.list = change.now;
+        search.reindex(change.source);
+        AddressSearch fresh;
+        fresh.index(lists);
+        for (const char *text : typed)
+            EXPECT_EQ(search.find(QString::fromUtf8(text)), fresh.find(QString::fromUtf8(text)))
+                << change.source << " " << text;
+    }
+}
