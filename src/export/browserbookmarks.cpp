@@ -157,9 +157,9 @@ bool surelyHasScheme(QStringView address)
     return i >= 2 && i + 1 < address.size() && address[i] == u':' && !isDigit(address[i + 1].unicode());
 }
 
-// The target and the text of an address's link. A control character has no
-// place in a page: encoded as a browser does. Most addresses are plain and
-// have a scheme: they are both as they are, with no copy made.
+// The target and the text of an address's link, encoded as a browser
+// encodes them. Most addresses are plain and have a scheme: they are both
+// as they are, with no copy made.
 struct Link {
     QString target;
     QString text;
@@ -205,6 +205,7 @@ bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice
         for (const QString &address : folder.addresses) {
             if (address.isEmpty())
                 continue;
+            // A control character has no place in a page: encoded as a browser does.
             const Link link = linkOf(address);
             page.text(u"        <DT><A HREF=\"");
             page.escaped(link.target);
