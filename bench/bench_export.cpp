@@ -1,12 +1,15 @@
 // The HTML page of all categories: built and written alone, and through the
-// window's Convert and Save buttons.
+// window's Convert and Save buttons; the bookmark file for a browser, from
+// the category menu.
 #include "benchmarks.h"
 #include "support.h"
 
 #include "app/addresslistview.h"
 #include "browser/webbrowser.h"
+#include "export/browserbookmarks.h"
 #include "export/htmlpage.h"
 #include "storage/linefile.h"
+#include "storage/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +76,43 @@ void pageConvertAndSaveInWindow(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The bookmark file for a browser made from the ten categories and written,
+// replaced atomically.
+void bookmarksBuildAndWrite(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    std::vector<BookmarkFolder> folders;
+    for (const PageCategory &category : pageCategories(count))
+        folders.push_back({category.caption, category.addresses});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("favoris-navigateur.html"));
+    for (auto _ : state) {
+        const ReplaceResult written = replaceFileWith(
+            path, [&folders](QIODevice &file) { return writeBrowserBookmarks(folders, file); });
+        if (written != ReplaceResult::Replaced)
+            state.SkipWithError("the file could not be written");
+    }
+    setRates(state, count);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// "Exporter pour un navigateur…" in a shown window whose ten lists hold the
+// favourites: from the chosen file name to the file written.
+void bookmarksExportInWindow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("favoris-navigateur.html"));
+    for (auto _ : state) {
+        window.dialogs.fileAnswers.push_back(path);
+        window.form->ExporterPourNavigateur();
+    }
+    setRates(state, count);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 } // namespace
 
 void registerExportBenchmarks()
@@ -80,6 +120,8 @@ void registerExportBenchmarks()
     atSizes(benchmark::RegisterBenchmark("page_build_and_write", pageBuildAndWrite));
     atSizes(benchmark::RegisterBenchmark("page_convert_and_save_in_window",
                                          pageConvertAndSaveInWindow));
+    atSizes(benchmark::RegisterBenchmark("bookmarks_build_and_write", bookmarksBuildAndWrite));
+    atSizes(benchmark::RegisterBenchmark("bookmarks_export_in_window", bookmarksExportInWindow));
 }
 
 } // namespace lantrove::bench

@@ -3,6 +3,8 @@
 #include "benchmarks.h"
 #include "support.h"
 
+#include "app/addresslistview.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -43,11 +45,37 @@ void findKeystroke(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// An address filed into the largest category while the box is open and
+// shows the matches of a text: from the filing to the matches shown anew.
+// The address is taken out again untimed.
+void findAfterAListChanged(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    window.form->Rechercher();
+    auto *text = window.form->findChild<QLineEdit *>(QStringLiteral("FindText"));
+    text->setText(QStringLiteral("cafe"));
+    QApplication::processEvents();
+    AddressList &delphi = window.form->categoryList(kStartCategory)->addresses();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        delphi.add(QStringLiteral("https://www.cafe.example/nouveau"));
+        QApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        delphi.removeAt(delphi.count() - 1);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
 void registerSearchBenchmarks()
 {
     atSizes(benchmark::RegisterBenchmark("find_keystroke", findKeystroke), Clock::Manual);
+    atSizes(benchmark::RegisterBenchmark("find_after_list_change", findAfterAListChanged), Clock::Manual);
 }
 
 } // namespace lantrove::bench

@@ -50,10 +50,13 @@ constexpr Figure kFigures[] = {
     {"settings_write", "settings file: write"},
     {"page_build_and_write", "categories page: build + write"},
     {"page_convert_and_save_in_window", "categories page: Convertir + Enregistrer"},
+    {"bookmarks_build_and_write", "bookmark file: build + write"},
+    {"bookmarks_export_in_window", "bookmark file: Exporter pour un navigateur"},
     {"sorted_insertion", "sorted list: insert one address"},
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},
     {"find_keystroke", "find box: one keystroke, all lists"},
+    {"find_after_list_change", "find box: a list changed while open"},
     {"capture_chromium_click_to_address", "Chromium: click to address (2.5 s write)"},
     {"capture_chromium_page_shown_a_while", "Chromium: click to address, page shown a while"},
     {"capture_firefox_click_to_address", "Firefox: click to address"},
@@ -111,6 +114,9 @@ std::map<std::string, Target> targets()
     t["page_convert_and_save_in_window/n:100000"] = under(0.2);
     t["capture_links/links:10000"] = under(0.5);
     t["find_keystroke/n:100000"] = under(0.016);
+    t["find_keystroke/n:1000000"] = under(0.016);
+    t["bookmarks_export_in_window/n:1000000"] = under(0.4);
+    t["sort_switch_on/n:1000000"] = under(0.3);
     // The browser's own write delay, then the reading.
     t["capture_chromium_click_to_address"] = under(3.0);
     // Written after the window's last change: nothing to wait for.

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lantrove {
 
 // The matches shown: the list's caption, then the address.
@@ -106,14 +108,15 @@ FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> captio
     layout->addWidget(view_);
     layout->addWidget(count_);
 
-    // Any change of a list makes the index stale; the next keystroke, or the
-    // open box at once, makes it anew.
+    // Any change of a list makes its part of the index stale; the next
+    // keystroke, or the open box at once, makes that part anew.
     for (const Searched &searched : lists_) {
+        const auto changed = [this, source = searched.source] { stale(source); };
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(searched.list, signal, this, [this] { stale(); });
-        connect(searched.list, &QAbstractItemModel::modelReset, this, [this] { stale(); });
-        connect(searched.list, &QAbstractItemModel::layoutChanged, this, [this] { stale(); });
-        connect(searched.list, &QAbstractItemModel::dataChanged, this, [this] { stale(); });
+            connect(searched.list, signal, this, changed);
+        connect(searched.list, &QAbstractItemModel::modelReset, this, changed);
+        connect(searched.list, &QAbstractItemModel::layoutChanged, this, changed);
+        connect(searched.list, &QAbstractItemModel::dataChanged, this, changed);
     }
     connect(text_, &QLineEdit::textChanged, this, [this] { search(); });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this] { goToCurrent(); });
@@ -126,7 +129,7 @@ FindBox::~FindBox() = default;
 
 void FindBox::open()
 {
-    if (!indexed_)
+    if (!indexed_ || !staleSources_.empty())
         search();
     show();
     raise();
@@ -135,9 +138,10 @@ void FindBox::open()
     text_->selectAll();
 }
 
-void FindBox::stale()
+void FindBox::stale(int source)
 {
-    indexed_ = false;
+    if (std::find(staleSources_.begin(), staleSources_.end(), source) == staleSources_.end())
+        staleSources_.push_back(source);
     if (isVisible())
         search();
 }
@@ -150,7 +154,11 @@ void FindBox::search()
             lists.push_back({searched.source, &searched.list->items()});
         search_.index(lists);
         indexed_ = true;
+    } else {
+        for (const int source : staleSources_)
+            search_.reindex(source);
     }
+    staleSources_.clear();
     matches_->show(search_.find(text_->text()));
     const int found = matches_->rowCount();
     if (text_->text().trimmed().isEmpty())

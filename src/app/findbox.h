@@ -38,14 +38,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void stale();
+    void stale(int source);
     void search();
     void goToCurrent();
 
     std::vector<Searched> lists_;
     std::function<void(AddressPlace)> go_;
     AddressSearch search_;
-    bool indexed_ = false; // a list changed since the index was made
+    bool indexed_ = false;
+    std::vector<int> staleSources_; // the lists changed since the index was made
     QLineEdit *text_;
     QTableView *view_;
     QLabel *count_;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QIODevice>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -61,8 +62,10 @@ void TForm1::ExporterPourNavigateur()
         folders.push_back({captionOf(category.button), category.list->addresses().items()});
         count += category.list->addresses().count();
     }
-    const QByteArray page = busy([&] { return browserBookmarksFile(folders); });
-    switch (replaceFile(*chosen, page)) {
+    const ReplaceResult written = busy([&] {
+        return replaceFileWith(*chosen, [&folders](QIODevice &file) { return writeBrowserBookmarks(folders, file); });
+    });
+    switch (written) {
     case ReplaceResult::Replaced:
         break;
     case ReplaceResult::CannotCreate:

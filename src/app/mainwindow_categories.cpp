@@ -130,9 +130,10 @@ void TForm1::CheckTriClick()
 
 void TForm1::Trieradresses()
 {
-    const bool sorted = ui_->CheckTri->isChecked();
+    std::vector<AddressList *> lists;
     for (const char *name : kSortOrder)
-        categories_[categoryByList(QString::fromLatin1(name))].list->addresses().setSorted(sorted);
+        lists.push_back(&categories_[categoryByList(QString::fromLatin1(name))].list->addresses());
+    AddressList::setAllSorted(lists, ui_->CheckTri->isChecked());
 }
 
 void TForm1::editperso1KeyPress(QChar key)

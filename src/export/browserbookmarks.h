@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+class QIODevice;
+
 namespace lantrove {
 
 struct BookmarkFolder {
@@ -17,6 +19,11 @@ struct BookmarkFolder {
 // addresses in order, each named by its address. Empty addresses are left
 // out; an address without a scheme gets the one a browser's address box
 // would give it, since browsers drop such bookmarks.
+// Written into the device as it is made, a few hundred KB at a time, so that
+// a million favourites never stand whole in memory; false when a write failed.
+bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice &device);
+
+// The same file's bytes.
 QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders);
 
 // Text escaped for an HTML element or a quoted attribute.

@@ -3,16 +3,15 @@
 #include "platform/displaytext.h"
 #include "platform/error.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace lantrove {
 
-// Alphabetical order as a French reader expects it, letter case aside.
-AddressList::AddressList(QObject *parent)
-    : QAbstractListModel(parent), collator_(QLocale(QLocale::French, QLocale::France))
-{
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
+AddressList::AddressList(QObject *parent) : QAbstractListModel(parent) {}
 
 const QString &AddressList::at(int index) const
 {
@@ -27,7 +26,7 @@ void AddressList::add(const QString &address)
         insert(count(), address);
         return;
     }
-    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, alphabetical());
+    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, order_);
     insert(int(place - items_.cbegin()), address);
 }
 
@@ -78,15 +77,48 @@ void AddressList::appendAll(const QStringList &items)
 
 void AddressList::setSorted(bool sorted)
 {
-    if (sorted == sorted_)
-        return;
-    sorted_ = sorted;
-    if (!sorted)
-        return;
+    setAllSorted({this}, sorted);
+}
+
+void AddressList::setAllSorted(const std::vector<AddressList *> &lists, bool sorted)
+{
+    std::vector<AddressList *> sorting;
+    for (AddressList *list : lists) {
+        if (list->sorted_ == sorted)
+            continue;
+        list->sorted_ = sorted;
+        if (sorted)
+            sorting.push_back(list);
+    }
     // The persistent indexes (the selection) are left at their row numbers.
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(items_.begin(), items_.end(), alphabetical());
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    for (AddressList *list : sorting)
+        emit list->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Each list has its own order: the largest go first, on as many
+    // threads as the machine runs at once, while the window waits. Short
+    // lists are sorted sooner than a thread starts.
+    std::sort(sorting.begin(), sorting.end(),
+              [](const AddressList *a, const AddressList *b) { return a->count() > b->count(); });
+    constexpr qsizetype kWorthAThread = 10'000;
+    qsizetype items = 0;
+    for (const AddressList *list : sorting)
+        items += list->count();
+    std::atomic<std::size_t> next{0};
+    const auto sortNext = [&sorting, &next] {
+        for (std::size_t i = next++; i < sorting.size(); i = next++)
+            sorting[i]->order_.sort(sorting[i]->items_);
+    };
+    const int helpers =
+        items < kWorthAThread ? 0 : std::min(QThread::idealThreadCount(), int(sorting.size())) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(sortNext);
+    sortNext();
+    for (std::thread &thread : threads)
+        thread.join();
+    for (AddressList *list : lists) {
+        if (std::find(sorting.begin(), sorting.end(), list) != sorting.end())
+            emit list->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
 }
 
 int AddressList::rowCount(const QModelIndex &parent) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/alphabeticalorder.h"
+
 #include <QAbstractListModel>
-#include <QCollator>
 #include <QStringList>
+#include <vector>
 
 namespace lantrove {
 
@@ -36,6 +38,8 @@ public:
     // switching it off keeps that order. Rows keep their numbers across the
     // re-ordering, so a selected row may then hold another address.
     void setSorted(bool sorted);
+    // The same for several lists at once, sorted side by side.
+    static void setAllSorted(const std::vector<AddressList *> &lists, bool sorted);
 
     // A row shows at most kMaxShownLength characters of its address; the
     // item itself stays whole.
@@ -43,15 +47,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The order of a sorted list, for the standard algorithms.
-    auto alphabetical() const
-    {
-        return [this](const QString &a, const QString &b) { return collator_.compare(a, b) < 0; };
-    }
-
     QStringList items_;
     bool sorted_ = false;
-    QCollator collator_;
+    AlphabeticalOrder order_;
 };
 
 } // namespace lantrove
