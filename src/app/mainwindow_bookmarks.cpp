@@ -78,7 +78,7 @@ void TForm1::ImporterFavoris(int row)
     QStringList choices{QStringLiteral("Un fichier de favoris exporté par un navigateur (HTML)…")};
     for (const BrowserProfile &profile : profiles)
         choices << QStringLiteral("%1 — %2 (%3)").arg(profile.browser, profile.name, shownPath(profile.folder));
-    const QString caption = captionOf(categories_[row].button);
+    const QString caption = categoryName(row);
     const std::optional<int> chosen = dialogs_.chooseItem(
         QStringLiteral("Importer des favoris"),
         QStringLiteral("D'où viennent les favoris à ajouter à la rubrique « %1 » ?").arg(caption), choices);
@@ -133,14 +133,16 @@ void TForm1::ImporterFavoris(int row)
                  ? QStringLiteral("\r1 doublon déjà dans la rubrique ne sera pas ajouté.")
                  : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.").arg(duplicates))))
         return;
-    busy([&] {
-        list.appendAll(plan.added);
-        // A sorted category takes them at their alphabetical places.
-        if (ui_->CheckTri->isChecked()) {
-            list.setSorted(false);
-            list.setSorted(true);
-        }
-        return 0;
+    recordReplacement(row, QStringLiteral("l'import dans « %1 »").arg(caption), [&] {
+        busy([&] {
+            list.appendAll(plan.added);
+            // A sorted category takes them at their alphabetical places.
+            if (ui_->CheckTri->isChecked()) {
+                list.setSorted(false);
+                list.setSorted(true);
+            }
+            return 0;
+        });
     });
 }
 
