@@ -169,7 +169,7 @@ void TForm1::OuvrirDansNavigateur(const QString &address)
         dialogs_.showMessage(kNotOpenable.arg(quoted(address)));
         return;
     }
-    if (!openWithDesktop(*url))
+    if (!openInWebBrowser(*url))
         dialogs_.showMessage(kNoOpener.arg(quoted(address)));
 }
 
