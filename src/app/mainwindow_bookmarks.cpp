@@ -1,11 +1,11 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
-#include "app/buttoncaption.h"
 #include "export/browserbookmarks.h"
 #include "import/browserprofiles.h"
 #include "import/firefoxbookmarks.h"
 #include "model/bookmarkimport.h"
+#include "platform/displaytext.h"
 #include "platform/error.h"
 #include "platform/nativepath.h"
 #include "storage/bookmarkfile.h"
@@ -29,7 +29,7 @@ const std::vector<FileFilter> kBookmarkFilters{
 
 QString counted(qsizetype count, const char *one, const char *many)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(frenchCount(count), QString::fromUtf8(count == 1 ? one : many));
 }
 
 // A large file or database takes a moment: the pointer says so meanwhile.
@@ -56,7 +56,7 @@ void TForm1::ExporterPourNavigateur()
     std::vector<BookmarkFolder> folders;
     qsizetype count = 0;
     for (const CategoryControls &category : categories_) {
-        folders.push_back({captionOf(category.button), category.list->addresses().items()});
+        folders.push_back({categoryName(int(&category - categories_.data())), category.list->addresses().items()});
         count += category.list->addresses().count();
     }
     const QByteArray page = busy([&] { return browserBookmarksFile(folders); });

@@ -20,7 +20,7 @@ struct MenuSeen {
 };
 
 // Runs open() (which makes the menu show) and clicks the action of that
-// object name in it; an empty name closes the menu with Escape. A path of
+// object name in it; an empty name closes the menus with Escape. A path of
 // names goes through submenus: what is seen is the last menu's.
 inline MenuSeen chooseInMenu(const std::function<void()> &open, const QStringList &path)
 {
@@ -30,7 +30,7 @@ inline MenuSeen chooseInMenu(const std::function<void()> &open, const QStringLis
     qsizetype step = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || menu == last)
+        if (!menu || !menu->isVisible() || menu == last || step > path.size())
             return;
         last = menu;
         seen = {};
@@ -54,8 +54,9 @@ inline MenuSeen chooseInMenu(const std::function<void()> &open, const QStringLis
         poll.stop();
         if (chosen && chosen->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-        else
-            QTest::keyClick(menu, Qt::Key_Escape);
+        else // Escape, up to the top menu
+            while (QWidget *open = QApplication::activePopupWidget())
+                QTest::keyClick(open, Qt::Key_Escape);
     });
     poll.start(20);
     open();
