@@ -42,7 +42,8 @@ protected:
                 showOnSelection();
                 return true;
             }
-            if (runKey(QKeySequence(key->keyCombination())))
+            // The keypad's Delete is the same key.
+            if (runKey(QKeySequence(key->key() | (key->modifiers() & ~Qt::KeypadModifier))))
                 return true;
         }
         return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 
 using namespace lantrove;
 using lantrove::testing::chooseInMenu;
@@ -134,4 +135,13 @@ TEST_F(KeyboardFiling, KeyboardMenuOpensWithItsFirstEntryChosenAndEveryEntryHasA
         letters.insert(text[mark + 1].toLower());
     }
     EXPECT_EQ(seen.texts.size(), 10u); // every entry was looked at
+
+    // The Menu key, as the platform sends it, the same.
+    const auto menuKey = [this] {
+        captureList()->setItemIndex(0);
+        captureList()->setFocus();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, {}, {});
+        QApplication::sendEvent(captureList(), &request);
+    };
+    EXPECT_EQ(chooseInMenu(menuKey, QString()).active, QStringLiteral("OuvrirDansNavigateur"));
 }

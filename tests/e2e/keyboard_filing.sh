@@ -106,8 +106,9 @@ for key in ctrl+z ctrl+z ctrl+z ctrl+y ctrl+shift+z; do
 done
 
 # The default browser, from the keyboard: an http favourite and a file: capture.
+# Enter at once on the first entry, chosen as the menu opens.
 find_address 'prog.example'
-menu_letters o
+menu_letters Return
 find_address 'hostname'
 menu_letters o
 lines_in "$work/opened" 2 || fail "the browser did not get both addresses"
