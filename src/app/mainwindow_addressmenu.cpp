@@ -12,7 +12,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 
 namespace lantrove {
 
@@ -45,21 +47,29 @@ void TForm1::wireAddressMenus()
             runGuarded(dialogs_, [&] { act(address); });
         };
     };
-    // The categories by their captions, each with a letter of its own; the
-    // one the address is in left out.
+    // The categories by their captions, in the order their buttons show
+    // (line by line), each with a letter of its own; the one the address is
+    // in left out.
     const auto categoryEntries = [this, guarded](int except, std::function<void(int row)> act) {
-        QStringList names;
+        std::vector<int> rows;
         for (int row = 0; row < int(kCategoryCount); ++row) {
             if (row != except)
-                names << categoryName(row);
+                rows.push_back(row);
         }
+        const auto place = [this](int row) {
+            const QPoint at = categories_[std::size_t(row)].button->pos();
+            return std::pair(at.y(), at.x());
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return place(a) < place(b); });
+        QStringList names;
+        for (const int row : rows)
+            names << categoryName(row);
         const QStringList texts = withShortcutLetters(names);
         std::vector<AddressMenuEntry> entries;
-        for (int row = 0, shown = 0; row < int(kCategoryCount); ++row) {
-            if (row == except)
-                continue;
-            entries.push_back({texts[shown++], QString::fromLatin1(kCategories[std::size_t(row)].button), true,
-                               guarded([act, row](const QString &) { act(row); })});
+        for (std::size_t shown = 0; shown < rows.size(); ++shown) {
+            const int row = rows[shown];
+            entries.push_back({texts[qsizetype(shown)], QString::fromLatin1(kCategories[std::size_t(row)].button),
+                               true, guarded([act, row](const QString &) { act(row); })});
         }
         return entries;
     };

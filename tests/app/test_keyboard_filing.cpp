@@ -52,8 +52,10 @@ TEST_F(KeyboardFiling, ClasserDansCopiesAsADropOnTheCategoryList)
         const auto seen = chooseInMenu(shiftF10(captureList()),
                                        QStringList{QStringLiteral("ClasserDans"), QStringLiteral("BtnDelp")});
         ASSERT_TRUE(seen.shown);
-        // The ten categories by their captions, each with a letter of its own.
-        ASSERT_EQ(seen.texts.size(), kCategoryCount);
+        // The ten categories in the order their buttons show, line by line,
+        // by their captions, each with a letter of its own.
+        EXPECT_EQ(seen.names, (QStringList{"BtnProg", "BtnLogi", "BtnMusi", "BtnDelp", "BtnDive", "BtnPerso",
+                                           "BtnRess", "BtnInte", "BtnPer1", "BtnPer2"}));
         EXPECT_EQ(seen.texts.at(QStringLiteral("BtnProg")), QStringLiteral("&Programmation"));
         EXPECT_EQ(seen.texts.at(QStringLiteral("BtnPerso")), QStringLiteral("P&ersonnel"));
         EXPECT_EQ(delphi()->addresses().items(), c.delphi);

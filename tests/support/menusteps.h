@@ -16,6 +16,7 @@ struct MenuSeen {
     bool shown = false;
     std::map<QString, bool> enabled; // action object name -> enabled
     std::map<QString, QString> texts;  // action object name -> text
+    QStringList names;                 // the actions' object names, in order
     QString active;                    // the entry chosen when the menu showed
 };
 
@@ -43,6 +44,7 @@ inline MenuSeen chooseInMenu(const std::function<void()> &open, const QStringLis
             if (!action->isSeparator()) {
                 seen.enabled[action->objectName()] = action->isEnabled();
                 seen.texts[action->objectName()] = action->text();
+                seen.names << action->objectName();
             }
             if (!actionName.isEmpty() && action->objectName() == actionName)
                 chosen = action;
