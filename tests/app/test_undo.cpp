@@ -139,15 +139,17 @@ TEST_F(Undo, TheMenuNamesWhatItTakesBackAndANewStepEndsTheRedo)
     EXPECT_TRUE(seen.texts.at(QStringLiteral("Annuler")).startsWith(QStringLiteral("&Annuler la suppression")));
 }
 
-TEST_F(Undo, AddressesAddedSinceStayAndAnEditKeepsItsOwnUndo)
+TEST_F(Undo, OutsideDropsOnACategoryAreFilingsOthersStayAndAnEditKeepsItsOwnUndo)
 {
     delphi()->setItemIndex(0);
     dialogs.confirmAnswers = {true, true};
     window->ListCategorieDblClick(kStartCategory);
     window->BtnViderlisteClick();
-    // Added without the history: a drop from another program.
+    // A drop from another program on a category is a filing; on the capture
+    // list, an addition that stays.
+    window->ListCategorieOutsideDrop(kStartCategory,
+                                     {QStringLiteral("http://drop.example/1"), QStringLiteral("http://drop.example/2")});
     window->ListBox1OutsideDrop({QStringLiteral("http://after.example/")});
-    window->ListCategorieOutsideDrop(kStartCategory, {QStringLiteral("http://after.example/")});
 
     // In a name's edit Ctrl+Z takes back its typing, not a list's step.
     auto *edit = control<QLineEdit>("editperso1");
@@ -158,11 +160,12 @@ TEST_F(Undo, AddressesAddedSinceStayAndAnEditKeepsItsOwnUndo)
 
     delphi()->setFocus();
     press(Qt::Key_Z);
+    EXPECT_EQ(delphi()->addresses().items(), (QStringList{"http://delphi.example/m", "http://delphi.example/z"}));
+    press(Qt::Key_Z);
     EXPECT_EQ(captureList()->addresses().items(),
               (QStringList{"http://capture.example/1", "http://delphi.example/b", "http://capture.example/3",
                            "http://after.example/"}));
     press(Qt::Key_Z);
     EXPECT_EQ(delphi()->addresses().items(),
-              (QStringList{"http://delphi.example/a", "http://delphi.example/m", "http://delphi.example/z",
-                           "http://after.example/"}));
+              (QStringList{"http://delphi.example/a", "http://delphi.example/m", "http://delphi.example/z"}));
 }
