@@ -167,7 +167,7 @@ void FindBox::search()
         count_->setText(QStringLiteral("Aucune adresse trouvée"));
     else
         count_->setText(found == 1 ? QStringLiteral("1 adresse trouvée")
-                                   : QStringLiteral("%1 adresses trouvées").arg(found));
+                                   : QStringLiteral("%1 adresses trouvées").arg(frenchCount(found)));
     if (found > 0)
         view_->setCurrentIndex(matches_->index(0, 0));
 }

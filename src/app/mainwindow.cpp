@@ -46,6 +46,7 @@ TForm1::TForm1(ProgramLocation location, Dialogs &dialogs, ExternalBrowser &exte
     wireCapturePage();
     wireBrowserPage();
     wireAddressMenus();
+    wireUndo();
     FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "model/addresssearch.h"
 #include "model/bookmarkimport.h"
 #include "model/categorytable.h"
+#include "model/undohistory.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "storage/bookmarkreading.h"
@@ -35,6 +36,7 @@ class TForm1;
 
 namespace lantrove {
 
+class AddressList;
 class AddressListView;
 class FindBox;
 class ImportProgressBox;
@@ -106,6 +108,14 @@ public:
     void BtnCategorieDragDrop(int row, const QString &source);
     bool ComboBoxUrlDragOver(const QString &source);
     void ComboBoxUrlDragDrop(const QString &source);
+    // Filing by the keyboard as by a drop: the capture list's selected
+    // address copied into a category, a category's selected address moved
+    // into another.
+    void ClasserDans(int row);
+    void DeplacerVers(int from, int to);
+    // A category's name as the user reads it: its caption, or a name of its
+    // own when the caption is empty.
+    QString categoryName(int row) const;
     void CheckTriClick();
     void Trieradresses();
     void editperso1KeyPress(QChar key);
@@ -116,6 +126,13 @@ public:
     void OuvrirDansNavigateur(const QString &address);
     void AfficherDansLantrove(const QString &address);
     void CopierAdresse(const QString &address);
+    // Undo and redo of the run's deletions, filings, moves, clearings and
+    // imports (Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z; mainwindow_undo.cpp).
+    void Annuler();
+    void Retablir();
+    // Runs a change that may replace a whole list (a = list number: a
+    // category's row, or kCaptureListSource) and records it as one step.
+    void recordReplacement(int list, const QString &what, const std::function<void()> &change);
     // The find box (Ctrl+F on any page), and going to one of its matches:
     // its list shown, the address selected and scrolled into view.
     void Rechercher();
@@ -208,6 +225,10 @@ private:
     void wireCapturePage();
     void wireBrowserPage();
     void wireAddressMenus();
+    void wireUndo();
+    AddressList &listNumbered(int list);
+    // Shows a list, with the address at index selected when there is one.
+    void showPlace(AddressPlace place);
     // Moves the contents below a title bar of that height.
     void makeRoomForTitleBar(int height);
     // The green box shows the start of a long text; the clipboard gets it whole.
@@ -254,6 +275,7 @@ private:
     std::unique_ptr<KeyboardButtons> keyboardButtons_;
     QString greenBoxText_; // the green box's whole text
     FindBox *findBox_ = nullptr; // made on first use
+    UndoHistory history_; // for the run only
     FileDialogRequest importDialog_; // keep the last chosen file and filter
     FileDialogRequest exportDialog_;
     bool centred_ = false;

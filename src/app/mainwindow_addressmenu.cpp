@@ -4,6 +4,7 @@
 #include "app/addressmenu.h"
 #include "app/buttoncaption.h"
 #include "app/findbox.h"
+#include "app/menuletters.h"
 #include "model/openableaddress.h"
 #include "platform/desktopopener.h"
 #include "platform/displaytext.h"
@@ -11,7 +12,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 
 namespace lantrove {
 
@@ -44,30 +47,87 @@ void TForm1::wireAddressMenus()
             runGuarded(dialogs_, [&] { act(address); });
         };
     };
-    const auto common = [&](std::function<void()> remove) {
+    // The categories by their captions, in the order their buttons show
+    // (line by line), each with a letter of its own; the one the address is
+    // in left out.
+    const auto categoryEntries = [this, guarded](int except, std::function<void(int row)> act) {
+        std::vector<int> rows;
+        for (int row = 0; row < int(kCategoryCount); ++row) {
+            if (row != except)
+                rows.push_back(row);
+        }
+        const auto place = [this](int row) {
+            const QPoint at = categories_[std::size_t(row)].button->pos();
+            return std::pair(at.y(), at.x());
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return place(a) < place(b); });
+        QStringList names;
+        for (const int row : rows)
+            names << categoryName(row);
+        const QStringList texts = withShortcutLetters(names);
+        std::vector<AddressMenuEntry> entries;
+        for (std::size_t shown = 0; shown < rows.size(); ++shown) {
+            const int row = rows[shown];
+            entries.push_back({texts[qsizetype(shown)], QString::fromLatin1(kCategories[std::size_t(row)].button),
+                               true, guarded([act, row](const QString &) { act(row); })});
+        }
+        return entries;
+    };
+    const auto undoEntries = [this, guarded] {
+        const UndoStep *undo = history_.nextUndo();
+        const UndoStep *redo = history_.nextRedo();
         return std::vector<AddressMenuEntry>{
-            {QStringLiteral("Ouvrir dans le navigateur"), QStringLiteral("OuvrirDansNavigateur"), true,
+            {undo ? QStringLiteral("&Annuler %1").arg(undo->what) : QStringLiteral("&Annuler"),
+             QStringLiteral("Annuler"), false, guarded([this](const QString &) { Annuler(); }), {},
+             QKeySequence::Undo, undo != nullptr},
+            {redo ? QStringLiteral("Ré&tablir %1").arg(redo->what) : QStringLiteral("Ré&tablir"),
+             QStringLiteral("Retablir"), false, guarded([this](const QString &) { Retablir(); }), {},
+             QKeySequence(Qt::CTRL | Qt::Key_Y), redo != nullptr},
+        };
+    };
+    const auto common = [this, guarded](std::function<void()> remove, AddressMenuEntry filing) {
+        return std::vector<AddressMenuEntry>{
+            {QStringLiteral("&Ouvrir dans le navigateur"), QStringLiteral("OuvrirDansNavigateur"), true,
              guarded([this](const QString &address) { OuvrirDansNavigateur(address); })},
-            {QStringLiteral("Afficher dans Lantrove"), QStringLiteral("AfficherDansLantrove"), true,
+            {QStringLiteral("A&fficher dans Lantrove"), QStringLiteral("AfficherDansLantrove"), true,
              guarded([this](const QString &address) { AfficherDansLantrove(address); })},
-            {QStringLiteral("Copier l'adresse"), QStringLiteral("CopierAdresse"), true,
+            {QStringLiteral("&Copier l'adresse"), QStringLiteral("CopierAdresse"), true,
              guarded([this](const QString &address) { CopierAdresse(address); })},
-            {QStringLiteral("Supprimer"), QStringLiteral("Supprimer"), true,
-             guarded([remove](const QString &) { remove(); })},
+            std::move(filing),
+            {QStringLiteral("&Supprimer"), QStringLiteral("Supprimer"), true,
+             guarded([remove](const QString &) { remove(); }), {}, QKeySequence(Qt::Key_Delete)},
             {},
-            {QStringLiteral("Rechercher…"), QStringLiteral("Rechercher"), false,
+            {QStringLiteral("&Rechercher…"), QStringLiteral("Rechercher"), false,
              guarded([this](const QString &) { Rechercher(); })},
         };
     };
-    giveAddressMenu(ui_->ListBox1, common([this] { ListBox1DblClick(); }));
-    for (int row = 0; row < int(kCategoryCount); ++row) {
-        std::vector<AddressMenuEntry> entries = common([this, row] { ListCategorieDblClick(row); });
+    giveAddressMenu(ui_->ListBox1, [=, this] {
+        std::vector<AddressMenuEntry> entries =
+            common([this] { ListBox1DblClick(); },
+                   {QStringLiteral("C&lasser dans"), QStringLiteral("ClasserDans"), true, {},
+                    categoryEntries(-1, [this](int row) { ClasserDans(row); })});
         entries.push_back({});
-        entries.push_back({QStringLiteral("Importer des favoris…"), QStringLiteral("ImporterFavoris"), false,
-                           guarded([this, row](const QString &) { ImporterFavoris(row); })});
-        entries.push_back({QStringLiteral("Exporter pour un navigateur…"), QStringLiteral("ExporterPourNavigateur"),
-                           false, guarded([this](const QString &) { ExporterPourNavigateur(); })});
-        giveAddressMenu(categories_[row].list, std::move(entries));
+        for (AddressMenuEntry &entry : undoEntries())
+            entries.push_back(std::move(entry));
+        return entries;
+    });
+    for (int row = 0; row < int(kCategoryCount); ++row) {
+        giveAddressMenu(categories_[row].list, [=, this] {
+            std::vector<AddressMenuEntry> entries =
+                common([this, row] { ListCategorieDblClick(row); },
+                       {QStringLiteral("&Déplacer vers"), QStringLiteral("DeplacerVers"), true, {},
+                        categoryEntries(row, [this, row](int to) { DeplacerVers(row, to); })});
+            entries.push_back({});
+            for (AddressMenuEntry &entry : undoEntries())
+                entries.push_back(std::move(entry));
+            entries.push_back({});
+            entries.push_back({QStringLiteral("&Importer des favoris…"), QStringLiteral("ImporterFavoris"), false,
+                               guarded([this, row](const QString &) { ImporterFavoris(row); })});
+            entries.push_back({QStringLiteral("&Exporter pour un navigateur…"),
+                               QStringLiteral("ExporterPourNavigateur"), false,
+                               guarded([this](const QString &) { ExporterPourNavigateur(); })});
+            return entries;
+        });
     }
 
     auto *find = new QShortcut(QKeySequence::Find, this);
@@ -84,7 +144,7 @@ void TForm1::Rechercher()
         lists.push_back({kCaptureListSource, &ui_->ListBox1->addresses()});
         const auto caption = [this](int source) {
             return source == kCaptureListSource ? QStringLiteral("Capture URL")
-                                                : captionOf(categories_[source].button);
+                                                : categoryName(source);
         };
         findBox_ = new FindBox(std::move(lists), caption, [this](AddressPlace place) {
             runGuarded(dialogs_, [&] { AllerA(place); });
@@ -119,7 +179,7 @@ void TForm1::OuvrirDansNavigateur(const QString &address)
         dialogs_.showMessage(kNotOpenable.arg(quoted(address)));
         return;
     }
-    if (!openWithDesktop(*url))
+    if (!openInWebBrowser(*url))
         dialogs_.showMessage(kNoOpener.arg(quoted(address)));
 }
 

@@ -1,12 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
-#include "app/buttoncaption.h"
 #include "app/importprogressbox.h"
 #include "export/browserbookmarks.h"
 #include "import/browserprofiles.h"
 #include "import/firefoxbookmarks.h"
 #include "model/bookmarkimport.h"
+#include "platform/displaytext.h"
 #include "platform/error.h"
 #include "platform/nativepath.h"
 #include "storage/bookmarkfile.h"
@@ -32,7 +32,7 @@ const std::vector<FileFilter> kBookmarkFilters{
 
 QString counted(qsizetype count, const char *one, const char *many)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(frenchCount(count), QString::fromUtf8(count == 1 ? one : many));
 }
 
 // A large file or database takes a moment: the pointer says so meanwhile.
@@ -59,7 +59,7 @@ void TForm1::ExporterPourNavigateur()
     std::vector<BookmarkFolder> folders;
     qsizetype count = 0;
     for (const CategoryControls &category : categories_) {
-        folders.push_back({captionOf(category.button), category.list->addresses().items()});
+        folders.push_back({categoryName(int(&category - categories_.data())), category.list->addresses().items()});
         count += category.list->addresses().count();
     }
     const ReplaceResult written = busy([&] {
@@ -85,7 +85,7 @@ void TForm1::ImporterFavoris(int row)
     QStringList choices{QStringLiteral("Un fichier de favoris exporté par un navigateur (HTML)…")};
     for (const BrowserProfile &profile : profiles)
         choices << QStringLiteral("%1 — %2 (%3)").arg(profile.browser, profile.name, shownPath(profile.folder));
-    const QString caption = captionOf(categories_[row].button);
+    const QString caption = categoryName(row);
     const std::optional<int> chosen = dialogs_.chooseItem(
         QStringLiteral("Importer des favoris"),
         QStringLiteral("D'où viennent les favoris à ajouter à la rubrique « %1 » ?").arg(caption), choices);
@@ -174,7 +174,7 @@ void TForm1::importAnswered(int row, const QString &source, const QStringList &p
         return;
     }
     AddressList &list = categories_[row].list->addresses();
-    const QString caption = captionOf(categories_[row].button);
+    const QString caption = categoryName(row);
     const QString duplicates = counted(plan.duplicates, "doublon", "doublons");
     if (plan.added.isEmpty()) {
         dialogs_.showMessage(
@@ -190,20 +190,22 @@ void TForm1::importAnswered(int row, const QString &source, const QStringList &p
                  ? QStringLiteral("\r1 doublon déjà dans la rubrique ne sera pas ajouté.")
                  : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.").arg(duplicates))))
         return;
-    busy([&] {
-        QStringList added = plan.added;
-        // Filed meanwhile by the user, while the import read: not twice.
-        if (!list.items().isSharedWith(present)) {
-            const QSet<QString> now(list.items().cbegin(), list.items().cend());
-            added.removeIf([&](const QString &address) { return now.contains(address); });
-        }
-        list.appendAll(added);
-        // A sorted category takes them at their alphabetical places.
-        if (ui_->CheckTri->isChecked()) {
-            list.setSorted(false);
-            list.setSorted(true);
-        }
-        return 0;
+    recordReplacement(row, QStringLiteral("l'import dans « %1 »").arg(caption), [&] {
+        busy([&] {
+            QStringList added = plan.added;
+            // Filed meanwhile by the user, while the import read: not twice.
+            if (!list.items().isSharedWith(present)) {
+                const QSet<QString> now(list.items().cbegin(), list.items().cend());
+                added.removeIf([&](const QString &address) { return now.contains(address); });
+            }
+            list.appendAll(added);
+            // A sorted category takes them at their alphabetical places.
+            if (ui_->CheckTri->isChecked()) {
+                list.setSorted(false);
+                list.setSorted(true);
+            }
+            return 0;
+        });
     });
 }
 

@@ -248,7 +248,11 @@ void TForm1::waitForReader()
         reader->wait(); // finished is told a moment before the thread ends
         delete reader;
     }
-    delete importProgress_;
+    if (importProgress_) {
+        delete importProgress_;
+        // The keyboard the box took comes back to the window.
+        activateWindow();
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -3,6 +3,7 @@
 #include "app/addresslistview.h"
 #include "dragdrop/droprules.h"
 #include "dragdrop/widgets/dragdrop.h"
+#include "model/listchanges.h"
 #include "platform/displaytext.h"
 #include "ui_mainwindow.h"
 
@@ -34,14 +35,16 @@ void TForm1::ListBox1DblClick()
         return;
     const int selected = ui_->ListBox1->itemIndex();
     if (selected >= 0)
-        ui_->ListBox1->addresses().removeAt(selected);
+        history_.record(
+            {QStringLiteral("la suppression"), {removeRecorded(ui_->ListBox1->addresses(), kCaptureListSource, selected)}});
 }
 
 void TForm1::BtnViderlisteClick()
 {
     if (dialogs_.confirm(QStringLiteral(
             "Voulez-vous vider complétement la liste\r          des adresses capturées ?")))
-        ui_->ListBox1->addresses().clear();
+        recordReplacement(kCaptureListSource, QStringLiteral("le vidage de la liste"),
+                          [this] { ui_->ListBox1->addresses().clear(); });
 }
 
 bool TForm1::Edit3DragOver(const QString &)

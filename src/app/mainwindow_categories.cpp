@@ -4,6 +4,7 @@
 #include "app/buttoncaption.h"
 #include "app/sizedlabel.h"
 #include "dragdrop/droprules.h"
+#include "model/listchanges.h"
 #include "dragdrop/widgets/dragdrop.h"
 #include "ui_mainwindow.h"
 
@@ -69,7 +70,7 @@ void TForm1::ListCategorieDblClick(int row)
     AddressListView *list = categories_[row].list;
     const int selected = list->itemIndex();
     if (selected >= 0)
-        list->addresses().removeAt(selected);
+        history_.record({QStringLiteral("la suppression"), {removeRecorded(list->addresses(), row, selected)}});
 }
 
 bool TForm1::ListCategorieDragOver(int, const QString &)
@@ -80,10 +81,8 @@ bool TForm1::ListCategorieDragOver(int, const QString &)
 // A copy of the capture list's selected address.
 void TForm1::ListCategorieDragDrop(int row, const QString &source)
 {
-    if (!isCaptureList(source))
-        return;
-    const AddressListView *captureList = ui_->ListBox1;
-    categories_[row].list->addresses().add(captureList->addresses().at(captureList->itemIndex()));
+    if (isCaptureList(source))
+        ClasserDans(row);
 }
 
 bool TForm1::BtnCategorieDragOver(int, const QString &)
@@ -95,12 +94,33 @@ bool TForm1::BtnCategorieDragOver(int, const QString &)
 void TForm1::BtnCategorieDragDrop(int row, const QString &source)
 {
     const int from = categoryMovedOntoButton(row, source);
-    if (from < 0)
-        return;
+    if (from >= 0)
+        DeplacerVers(from, row);
+}
+
+// A copy, at the end or at its alphabetical place.
+void TForm1::ClasserDans(int row)
+{
+    const AddressListView *captureList = ui_->ListBox1;
+    const QString &address = captureList->addresses().at(captureList->itemIndex());
+    history_.record({QStringLiteral("le classement dans « %1 »").arg(categoryName(row)),
+                     {addRecorded(categories_[row].list->addresses(), row, address)}});
+}
+
+void TForm1::DeplacerVers(int from, int to)
+{
     AddressListView *sourceList = categories_[from].list;
     const int selected = sourceList->itemIndex();
-    categories_[row].list->addresses().add(sourceList->addresses().at(selected));
-    sourceList->addresses().removeAt(selected);
+    const QString &address = sourceList->addresses().at(selected);
+    ListChange added = addRecorded(categories_[to].list->addresses(), to, address);
+    history_.record({QStringLiteral("le déplacement vers « %1 »").arg(categoryName(to)),
+                     {std::move(added), removeRecorded(sourceList->addresses(), from, selected)}});
+}
+
+QString TForm1::categoryName(int row) const
+{
+    const QString caption = captionOf(categories_[row].button);
+    return caption.trimmed().isEmpty() ? QString::fromUtf8(uncaptionedName(row)) : caption;
 }
 
 bool TForm1::ComboBoxUrlDragOver(const QString &)

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addresslistview.h"
+#include "model/listchanges.h"
 #include "ui_mainwindow.h"
 
 namespace lantrove {
@@ -14,11 +15,16 @@ void TForm1::ListBox1OutsideDrop(const QStringList &addresses)
     ui_->ListBox1->addresses().appendAll(addresses);
 }
 
-// Each address at the end, or at its alphabetical place while sorting is on.
+// Each address at the end, or at its alphabetical place while sorting is on:
+// a filing, taken back in one step.
 void TForm1::ListCategorieOutsideDrop(int row, const QStringList &addresses)
 {
+    if (addresses.isEmpty())
+        return;
+    UndoStep filing{QStringLiteral("le classement dans « %1 »").arg(categoryName(row)), {}};
     for (const QString &address : addresses)
-        categories_[row].list->addresses().add(address);
+        filing.changes.push_back(addRecorded(categories_[row].list->addresses(), row, address));
+    history_.record(std::move(filing));
 }
 
 // Several addresses reach the clipboard one per line.

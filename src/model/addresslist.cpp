@@ -20,14 +20,18 @@ const QString &AddressList::at(int index) const
     return items_[index];
 }
 
-void AddressList::add(const QString &address)
+int AddressList::add(const QString &address)
 {
-    if (!sorted_) {
-        insert(count(), address);
-        return;
-    }
-    const auto place = std::upper_bound(items_.cbegin(), items_.cend(), address, order_);
-    insert(int(place - items_.cbegin()), address);
+    const int index =
+        sorted_ ? int(std::upper_bound(items_.cbegin(), items_.cend(), address, order_) - items_.cbegin()) : count();
+    insert(index, address);
+    return index;
+}
+
+bool AddressList::fitsAt(int index, const QString &address) const
+{
+    return !sorted_ || ((index == 0 || !order_(address, items_[index - 1])) &&
+                        (index == count() || !order_(items_[index], address)));
 }
 
 void AddressList::insert(int index, const QString &address)

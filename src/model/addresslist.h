@@ -24,8 +24,8 @@ public:
     const QString &at(int index) const;
 
     // Adds at the end, or at its alphabetical place (after equal items) while
-    // the list is sorted.
-    void add(const QString &address);
+    // the list is sorted; returns the index it took.
+    int add(const QString &address);
     void insert(int index, const QString &address);
     void removeAt(int index);
     void clear();
@@ -40,6 +40,9 @@ public:
     void setSorted(bool sorted);
     // The same for several lists at once, sorted side by side.
     static void setAllSorted(const std::vector<AddressList *> &lists, bool sorted);
+    bool sorted() const { return sorted_; }
+    // Whether the address inserted at that index keeps a sorted list in order.
+    bool fitsAt(int index, const QString &address) const;
 
     // A row shows at most kMaxShownLength characters of its address; the
     // item itself stays whole.

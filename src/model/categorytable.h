@@ -43,6 +43,13 @@ inline constexpr std::array<const char *, kCategoryCount> kSortOrder{
     "ListInte", "ListRess", "ListPers", "ListPer1", "ListPer2",
 };
 
+// The name of a category whose caption the user left empty: the personal
+// ones by their number, the others by their caption as built.
+inline const char *uncaptionedName(int row)
+{
+    return row == 8 ? "Personnel 1" : row == 9 ? "Personnel 2" : kCategories[std::size_t(row)].defaultCaption;
+}
+
 // Lookups over the table; each returns the row index, or -1 when no row matches.
 // Names and codes are compared exactly, letter case included.
 int categoryByCode(QStringView code);

@@ -4,9 +4,10 @@
 
 namespace lantrove {
 
-// Hands an address to the desktop's standard opener (xdg-open where the
-// desktop has it), which starts the user's own browser. No shell sees the
-// address: it goes as one argument. False when no opener could be started.
-bool openWithDesktop(const QUrl &url);
+// Hands an address, whatever its scheme (a file: address too), to the user's
+// default web browser: the desktop's handler of web addresses, else the
+// system's browser (x-www-browser). No shell sees the address: it goes as
+// one argument. False when no browser could be started.
+bool openInWebBrowser(const QUrl &url);
 
 } // namespace lantrove

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ inline QString leftWhole(const QString &text, qsizetype length)
     if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate())
         --length;
     return text.left(length);
+}
+
+// A count as French typography writes it, thousands apart by a narrow
+// no-break space: « 450 583 ».
+inline QString frenchCount(qsizetype count)
+{
+    return QLocale(QLocale::French, QLocale::France).toString(qlonglong(count));
 }
 
 inline QString tooltipDisplayText(const QString &text)

@@ -11,6 +11,8 @@
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QScreen>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -201,6 +203,19 @@ std::optional<int> QtDialogs::chooseItem(const QString &title, const QString &la
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    // Wide enough for its longest item (a profile's folder), within the
+    // screen; what the screen cannot hold is cut in the middle, never
+    // scrolled sideways.
+    if (auto *list = dialog.findChild<QListView *>()) {
+        int widest = 0;
+        for (const QString &item : items)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(item));
+        const QScreen *screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 9 / 10 - 60 : 1200;
+        list->setMinimumWidth(std::min(widest + 2 * list->frameWidth() + 30, room));
+        list->setTextElideMode(Qt::ElideMiddle);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const qsizetype chosen = items.indexOf(dialog.textValue());

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -47,21 +48,39 @@ protected:
     }
 };
 
-// The desktop's opener replaced by a script that notes its arguments.
-class FakeOpener {
+// The default web browser as a desktop sets it, in the test's own folders:
+// a desktop entry whose program notes its arguments, named by mimeapps.list.
+class FakeBrowser {
 public:
-    FakeOpener() : oldPath_(qgetenv("PATH"))
+    FakeBrowser()
     {
-        const QString script = folder_.filePath(QStringLiteral("xdg-open"));
-        QFile file(script);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" +
-                   log().toUtf8() + "\"\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", folder_.path().toUtf8() + ':' + oldPath_);
+        const QString script = folder_.filePath(QStringLiteral("browser"));
+        write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" + log().toUtf8() + "\"\n");
+        QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(folder_.filePath(QStringLiteral("data/applications")));
+        QDir().mkpath(folder_.filePath(QStringLiteral("config")));
+        write(folder_.filePath(QStringLiteral("data/applications/test-browser.desktop")),
+              "[Desktop Entry]\nType=Application\nName=Test\nExec=" + script.toUtf8() + " --new %U\n");
+        write(folder_.filePath(QStringLiteral("config/mimeapps.list")),
+              "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n");
+        for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QString>>{
+                 {"XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config"))},
+                 {"XDG_CONFIG_DIRS", folder_.filePath(QStringLiteral("none"))},
+                 {"XDG_DATA_HOME", folder_.filePath(QStringLiteral("data"))},
+                 {"XDG_DATA_DIRS", folder_.filePath(QStringLiteral("none"))}}) {
+            saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, value.toUtf8());
+        }
     }
-    ~FakeOpener() { qputenv("PATH", oldPath_); }
+    ~FakeBrowser()
+    {
+        for (const auto &[name, value] : saved_) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
 
     QString log() const { return folder_.filePath(QStringLiteral("opened.txt")); }
     QStringList opened() const
@@ -73,8 +92,15 @@ public:
     }
 
 private:
+    static void write(const QString &path, const QByteArray &text)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
     QTemporaryDir folder_;
-    QByteArray oldPath_;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved_;
 };
 
 } // namespace
@@ -123,22 +149,25 @@ TEST_F(AddressMenu, KeyboardOpensItOnTheSelectedRowAndDeleteAsksAsTheDoubleClick
     EXPECT_EQ(captureList()->addresses().items(), QStringList{"http://capture.example/2"});
 }
 
-TEST_F(AddressMenu, OpenGivesTheDesktopOpenerTheAddressAndRefusesScripts)
+TEST_F(AddressMenu, OpenGivesTheDefaultWebBrowserEveryAddressAndRefusesScripts)
 {
-    FakeOpener opener;
+    FakeBrowser browser;
     chooseInMenu(rightClick(delphi(), 1), QStringLiteral("OuvrirDansNavigateur"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral(
         "Cette adresse ne peut pas être ouverte dans le navigateur :\rseules les adresses http, https, ftp et file le peuvent.")));
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("javascript:alert(1)")));
 
-    chooseInMenu(rightClick(delphi(), 2), QStringLiteral("OuvrirDansNavigateur"));
-    chooseInMenu(rightClick(delphi(), 0), QStringLiteral("OuvrirDansNavigateur"));
-    QTRY_COMPARE_WITH_TIMEOUT(opener.opened().size(), 2, 20000);
-    // One argument each; the script address never reached the opener.
-    const QStringList opened = opener.opened();
-    EXPECT_EQ(QSet<QString>(opened.begin(), opened.end()),
-              (QSet<QString>{"http://www.site.fr/x%20y", "http://delphi.example/a"}));
+    // A file address goes to the browser too, not to the program of its type.
+    delphi()->addresses().add(QStringLiteral("file:///etc/hostname"));
+    for (const int row : {2, 0, 3}) {
+        const qsizetype before = browser.opened().size();
+        chooseInMenu(rightClick(delphi(), row), QStringLiteral("OuvrirDansNavigateur"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), before + 2, 20000);
+    }
+    // One argument each after the entry's own; the script address never reached the browser.
+    EXPECT_EQ(browser.opened(), (QStringList{"--new", "http://www.site.fr/x%20y", "--new", "http://delphi.example/a",
+                                             "--new", "file:///etc/hostname"}));
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
 

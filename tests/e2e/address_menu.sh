@@ -1,11 +1,13 @@
 #!/bin/bash
 # The address menu and the find box of the real program under Xvfb and a
 # window manager, by mouse and keyboard as a user would: a right-click opens
-# a captured address in the desktop's browser (a fake opener on the PATH
-# notes what it is given); a javascript: address is refused with a box and
-# never reaches the opener; Ctrl+F finds a favourite by part of its address,
-# case and accents aside, and shows it selected in its category, where
-# Shift+F10 copies it to the clipboard and deletes it after the question.
+# a captured address in the default web browser (a desktop entry named by
+# mimeapps.list in the test's own folders, whose program notes what it is
+# given), and a file: address too; a javascript: address is refused with a
+# box and never reaches the browser; Ctrl+F finds a favourite by part of its
+# address, case and accents aside, and shows it selected in its category,
+# where Shift+F10 and the entries' letters copy it to the clipboard and
+# delete it after the question.
 # Usage: address_menu.sh PATH/TO/Lantrove PATH/TO/drag_source
 set -euo pipefail
 program=$1
@@ -14,16 +16,20 @@ source "$(dirname "$0")/xsession.sh" 420 439 iconv
 
 fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 
-mkdir "$work/app" "$work/bin"
+mkdir -p "$work/app" "$work/bin" "$work/config" "$work/data/applications"
 cp "$program" "$work/app/Lantrove"
-cat > "$work/bin/xdg-open" <<EOF
+cat > "$work/bin/browser" <<EOF
 #!/bin/sh
 printf '%s\n' "\$@" >> "$work/opened"
 EOF
-chmod +x "$work/bin/xdg-open"
+chmod +x "$work/bin/browser"
+printf '[Desktop Entry]\nType=Application\nName=Test\nExec=%s %%u\n' "$work/bin/browser" \
+  > "$work/data/applications/test-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n' > "$work/config/mimeapps.list"
 crlf > "$work/app/Urlcapture.txt" <<'TEXT'
 http://ouvrir.example/page?a=1&b=2
 javascript:alert(1)
+file:///etc/hostname
 TEXT
 crlf > "$work/app/favoris.fvx" <<'TEXT'
 F0!http://premier.example/
@@ -31,7 +37,8 @@ F5!http://www.Jardinage.example/été
 F5!http://autre.example/
 TEXT
 
-(cd / && exec env PATH="$work/bin:$PATH" "$work/app/Lantrove") >"$work/log" 2>&1 &
+(cd / && exec env XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/none" XDG_DATA_HOME="$work/data" \
+  XDG_DATA_DIRS="$work/none" "$work/app/Lantrove") >"$work/log" 2>&1 &
 app=$!
 window=$(wait_for '^Lantrove Plus v1\.0$')
 sleep 1
@@ -46,29 +53,38 @@ lines_in() { # FILE COUNT
   done
   return 1
 }
-# Opens the menu with the given keys or click, then picks an entry; in
-# order: Ouvrir, Afficher, Copier, Supprimer.
-choose() { # ENTRY_NUMBER XDOTOOL_ARGS...
-  local entry=$1
+# Opens the menu with the given keys or click, then picks an entry by its
+# letter: o Ouvrir, c Copier, s Supprimer.
+choose() { # LETTER XDOTOOL_ARGS...
+  local letter=$1
   shift
   open_menu "$@"
-  xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$entry")) Return
+  sleep 0.2
+  xdotool key "$letter"
 }
 
 # A right-click on the first captured address, its first entry.
 xdotool mousemove $((x + 40)) $((y + 175)) click 1; sleep 0.3
-choose 1 click 3
-lines_in "$work/opened" 1 || fail "the opener was not called"
+choose o click 3
+lines_in "$work/opened" 1 || fail "the browser was not started"
 [[ $(cat "$work/opened") == 'http://ouvrir.example/page?a=1&b=2' ]] ||
-  fail "the opener was given '$(cat "$work/opened")'"
+  fail "the browser was given '$(cat "$work/opened")'"
 
 # The next address, from the keyboard: refused, with a box.
 xdotool key Down; sleep 0.3
-choose 1 key shift+F10
+choose o key shift+F10
 box=$(wait_for '^Lantrove$')
 xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return
 sleep 0.5
-[[ $(wc -l < "$work/opened") == 1 ]] || fail "a javascript: address reached the opener"
+[[ $(wc -l < "$work/opened") == 1 ]] || fail "a javascript: address reached the browser"
+
+# A file: address goes to the browser as well, not to the file's program.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key Down; sleep 0.3
+choose o key shift+F10
+lines_in "$work/opened" 2 || fail "the browser was not given the file address"
+[[ $(sed -n 2p "$work/opened") == 'file:///etc/hostname' ]] ||
+  fail "the browser was given '$(sed -n 2p "$work/opened")' for the file"
 
 # Ctrl+F, part of the address in capitals and without its accent.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -83,14 +99,14 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 # The match shown selected in its list: copied from its menu.
-choose 3 key shift+F10
+choose c key shift+F10
 sleep 0.5
 "$helper" clipboard "$work/clipboard"
 [[ $(cat "$work/clipboard") == 'http://www.Jardinage.example/été' ]] ||
   fail "the clipboard holds '$(cat "$work/clipboard")' after the find"
 
 # And deleted from its menu, after the question.
-choose 4 key shift+F10
+choose s key shift+F10
 question=$(wait_for '^Avertissement$')
 xdotool windowactivate --sync "$question" 2>/dev/null || true; xdotool key Return
 sleep 0.5
@@ -101,4 +117,4 @@ app=""
 printf 'F0!http://premier.example/\r\nF5!http://autre.example/\r\n' > "$work/expected"
 cmp -s "$work/expected" "$work/app/favoris.fvx" ||
   { od -c "$work/app/favoris.fvx" | head; fail "the favourites after the deletion differ"; }
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"

@@ -167,6 +167,7 @@ close_and_check() { # WHAT
 
 expected=()
 captures=0
+browser_of() { [[ $1 == *Firefox* ]] && echo Firefox || echo Chromium; }
 # The user clicks in the browser window, then on the program's button: the
 # list must show one more address, and no message may show. With the
 # extension the browser window comes back to the front. The addresses are
@@ -177,13 +178,16 @@ capture() { # BROWSER_TITLE EXPECTED_ADDRESS [brought-forward]
   click_window "$1"
   before=$(list_pixels)
   click_capture
+  clicked_ms=$(date +%s%3N)
   expected+=("$2")
-  until_ms=$(($(date +%s%3N) + 30000))
+  until_ms=$((clicked_ms + 30000))
   until list_changed; do
     message_shown && fail "capture $captures (expected $2) showed a message instead: $(message_text)"
     (($(date +%s%3N) < until_ms)) || fail "capture $captures (expected $2) added nothing"
     sleep 0.1
   done
+  # Measured, not asserted: from the click to the address on the screen.
+  echo "capture $captures ($(browser_of "$1")): $(($(date +%s%3N) - clicked_ms)) ms from the click to the address"
   message_shown && fail "capture $captures (expected $2) showed a message instead: $(message_text)"
   if [[ ${3:-} == brought-forward ]]; then
     wait_until 10 "capture $captures: '$1' was not brought to the front" has_focus "$1"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/addresslist.h"
+#include "model/addresssearch.h"
+#include "model/undohistory.h"
+
+#include <functional>
+#include <optional>
+
+namespace lantrove {
+
+// The lists by number, as changes name them.
+using ListsByNumber = std::function<AddressList &(int list)>;
+
+// Each makes the change on the list and returns it, for the history.
+ListChange addRecorded(AddressList &list, int number, const QString &address);
+ListChange removeRecorded(AddressList &list, int number, int index);
+// Runs change, which may do anything to the list, and returns the list's
+// items before and after it.
+ListChange replaceRecorded(AddressList &list, int number, const std::function<void()> &change);
+
+// Applies a step's changes in their order (forward, a redo) or takes them
+// back in reverse order (an undo). Returns where the address of the last
+// change applied stands, to be shown, if it is still in its list.
+std::optional<AddressPlace> applyStep(const UndoStep &step, bool forward, const ListsByNumber &lists);
+
+} // namespace lantrove
