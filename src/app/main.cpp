@@ -3,6 +3,7 @@
 #include "capture/linux/linuxexternalbrowser.h"
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
+#include "platform/namedfileicons.h"
 #include "platform/programfolder.h"
 #include "platform/qtdialogs.h"
 #include "platform/shutdownsignals.h"
@@ -35,6 +36,7 @@ Ending run(int &argc, char *argv[])
     lantrove::installFontSubstitutes();
     lantrove::TooltipFilter tooltips;
     app.installEventFilter(&tooltips);
+    lantrove::nameFileTypesOnlyInEveryDialog(app);
 
     const std::optional<lantrove::ProgramLocation> location = lantrove::ProgramLocation::current();
     if (!location) {

@@ -2,6 +2,7 @@
 
 #include "platform/displaytext.h"
 #include "platform/messagebox.h"
+#include "platform/namedfileicons.h"
 #include "platform/windowmanager.h"
 
 #include <QColorDialog>
@@ -96,6 +97,8 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request
 {
     FileDialog dialog(parent, request.title, request.startPath);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Before the dialog goes to the last file's folder, which may be /proc.
+    nameFileTypesOnly(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
