@@ -1,5 +1,6 @@
 #include "export/browserbookmarks.h"
 
+#include "export/scriptaddress.h"
 #include "model/openableaddress.h"
 #include "model/outsideaddress.h"
 
@@ -21,8 +22,9 @@ QString escapedHtml(QStringView text)
     return escaped;
 }
 
-QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders)
+QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders, qsizetype *leftOut)
 {
+    qsizetype scripts = 0;
     QString page = QStringLiteral(
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
         "<!-- This is an automatically generated file.\n"
@@ -38,13 +40,22 @@ QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders)
             if (address.isEmpty())
                 continue;
             // A control character has no place in a page: encoded as a browser does.
-            const QString href = escapedHtml(addressFromOutside(withScheme(address)));
+            const QString target = addressFromOutside(withScheme(address));
+            // Such a bookmark would run in whatever site is open when it is
+            // clicked, and a bookmark cannot be text only: it is left out.
+            if (runsScript(address) || runsScript(target)) {
+                ++scripts;
+                continue;
+            }
+            const QString href = escapedHtml(target);
             const QString name = escapedHtml(addressFromOutside(address));
             page += QStringLiteral("        <DT><A HREF=\"%1\">%2</A>\n").arg(href, name);
         }
         page += QStringLiteral("    </DL><p>\n");
     }
     page += QStringLiteral("</DL>\n");
+    if (leftOut)
+        *leftOut = scripts;
     return page.toUtf8();
 }
 

@@ -16,8 +16,10 @@ struct BookmarkFolder {
 // Bookmark file, HTML in UTF-8): one folder per entry, in order, holding its
 // addresses in order, each named by its address. Empty addresses are left
 // out; an address without a scheme gets the one a browser's address box
-// would give it, since browsers drop such bookmarks.
-QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders);
+// would give it, since browsers drop such bookmarks. An address that would
+// run a script (javascript:, vbscript:, data:) is left out too; their number
+// goes to leftOut.
+QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders, qsizetype *leftOut = nullptr);
 
 // Text escaped for an HTML element or a quoted attribute.
 QString escapedHtml(QStringView text);
