@@ -75,13 +75,15 @@ TEST_F(WindowTest, EveryCategoryHasItsListButtonAndPage)
     }
 }
 
+// The window's order: the page control, the category page control, the
+// buttons; then round again, from the page control's tabs.
 TEST_F(WindowTest, TabWalksTheCapturePageThenTheCategoryBlockInItsOrder)
 {
     showActive();
-    EXPECT_EQ(tabWalk("Buttoncapture", 14),
-              (QStringList{"Buttoncapture", "Edit3", "ListBox1", "BtnViderliste", "ListDelp",
+    EXPECT_EQ(tabWalk("Buttoncapture", 17),
+              (QStringList{"Buttoncapture", "Edit3", "ListBox1", "BtnViderliste", "PageControl2", "ListDelp",
                            "BtnMusi", "BtnInte", "BtnProg", "BtnDelp", "BtnPerso", "BtnLogi",
-                           "BtnRess", "BtnPer1", "BtnDive", "BtnPer2"}));
+                           "BtnRess", "BtnPer1", "BtnDive", "BtnPer2", "qt_tabwidget_tabbar", "Buttoncapture"}));
 }
 
 TEST_F(WindowTest, TabWalksTheOptionsPanels)
@@ -90,8 +92,8 @@ TEST_F(WindowTest, TabWalksTheOptionsPanels)
     // stays out until a conversion enables it.
     control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet3"));
     showActive();
-    EXPECT_EQ(tabWalk("Edit1", 5), (QStringList{"Edit1", "ConvUrl", "editperso1", "editperso2",
-                                                "CheckTri", "ListDelp"}));
+    EXPECT_EQ(tabWalk("Edit1", 6), (QStringList{"Edit1", "ConvUrl", "editperso1", "editperso2",
+                                                "CheckTri", "PageControl2", "ListDelp"}));
     control("BtnEnregHtml")->setEnabled(true);
     EXPECT_EQ(tabWalk("ConvUrl", 2), (QStringList{"ConvUrl", "BtnEnregHtml", "editperso1"}));
 }
@@ -122,3 +124,4 @@ TEST_F(WindowTest, EnterPressesOkOnTheBrowserPageUnlessAPushButtonHasTheFocus)
     EXPECT_EQ(delphi.count(), 1);
     EXPECT_EQ(validated.count(), 1);
 }
+
