@@ -153,9 +153,11 @@ bool QtDialogs::confirm(const QString &text)
     return box.clickedButton() == yes;
 }
 
+// Centred on the screen like the other boxes: the toolkit's own place is
+// off the middle by the frame, and shows before the main window does.
 void QtDialogs::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
+    ScreenCentredMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
