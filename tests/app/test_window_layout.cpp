@@ -1,6 +1,7 @@
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -125,3 +126,18 @@ TEST_F(WindowTest, EnterPressesOkOnTheBrowserPageUnlessAPushButtonHasTheFocus)
     EXPECT_EQ(validated.count(), 1);
 }
 
+
+// The sort option's whole box takes the click, not only its mark and text.
+TEST_F(WindowTest, TheSortCheckBoxTakesClicksOnItsWholeArea)
+{
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet3"));
+    showActive();
+    auto *sort = control<QCheckBox>("CheckTri");
+    ASSERT_EQ(sort->size(), QSize(417, 25));
+    bool checked = sort->isChecked();
+    for (const QPoint point : {QPoint(1, 1), QPoint(416, 24), QPoint(410, 12), QPoint(208, 23), QPoint(3, 22)}) {
+        QTest::mouseClick(sort, Qt::LeftButton, {}, point);
+        checked = !checked;
+        EXPECT_EQ(sort->isChecked(), checked) << point.x() << "," << point.y();
+    }
+}
