@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/namedfileicons.h"
 #include "platform/programfolder.h"
+#include "platform/screenfit.h"
 #include "platform/qtdialogs.h"
 #include "platform/shutdownsignals.h"
 #include "platform/singleinstance.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <vector>
 
 namespace {
 
@@ -27,7 +30,10 @@ Ending run(int &argc, char *argv[])
 {
     // The web engine shares its drawing context with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The toolkit takes its own options out of argv: a start again gets them all.
+    std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication app(argc, argv);
+    lantrove::startAgainScaledToFitScreen(lantrove::TForm1::kDesignedSize, arguments.data());
     // The standard dialogs (colour, file, print) speak French like the window.
     QTranslator qtFrench;
     if (qtFrench.load(QStringLiteral("qtbase_fr"),

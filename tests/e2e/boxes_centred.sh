@@ -3,6 +3,8 @@
 # and the main window after it stand in the middle of the screen, their frames
 # included, on a screen at 100 %, 150 % and 200 %: the window manager gives
 # the frame in the screen's pixels, the toolkit places windows in its own.
+# At 200 % the window would be wider than the screen: it is made to fit,
+# its close box on the screen.
 # Usage: boxes_centred.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
@@ -32,6 +34,16 @@ centred() { # WHAT WINDOW
   (( (cx - 640) ** 2 <= 4 && (cy - 400) ** 2 <= 4 )) || fail "$1: its frame's centre is at $cx,$cy, not 640,400"
 }
 
+# The whole frame on the 1280 x 800 screen.
+on_screen() { # WHAT WINDOW
+  local x y w h left right top bottom
+  read -r x y w h < <(xwininfo -id "$2" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  (( x - left >= 0 && y - top >= 0 && x + w + right <= 1280 && y + h + bottom <= 800 )) ||
+    fail "$1: its frame $((x - left)),$((y - top)) $((w + left + right))x$((h + top + bottom)) is not on the screen"
+}
+
 for scale in 1 1.5 2; do
   folder=$work/$scale
   mkdir "$folder"
@@ -46,6 +58,7 @@ for scale in 1 1.5 2; do
   xdotool key Return
   window=$(wait_for '^Lantrove Plus v1\.0$')
   centred "the main window at $scale" "$window"
+  on_screen "the main window at $scale" "$window"
   kill -TERM "$app"
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   app=""
