@@ -161,7 +161,8 @@ std::optional<OutsideReading> lastReading;
 QStringList readAddresses(const QMimeData &data)
 {
     const QString uriList = QStringLiteral("text/uri-list");
-    if (!data.hasFormat(uriList))
+    // Elsewhere the toolkit gives the type as it came.
+    if (!data.hasFormat(uriList) || !outsideDragNumber())
         return addressesFromDrop(data);
     const std::optional<QByteArray> mozUrl = rawDropData(QStringLiteral("text/x-moz-url"));
     if (!mozUrl)
