@@ -4,7 +4,7 @@
 # included, on a screen at 100 %, 150 % and 200 %: the window manager gives
 # the frame in the screen's pixels, the toolkit places windows in its own.
 # At 200 % the window would be wider than the screen: it is made to fit,
-# its close box on the screen.
+# its close box on the screen. The help boxes stand at their places.
 # Usage: boxes_centred.sh PATH/TO/Lantrove
 set -euo pipefail
 program=$1
@@ -44,6 +44,29 @@ on_screen() { # WHAT WINDOW
     fail "$1: its frame $((x - left)),$((y - top)) $((w + left + right))x$((h + top + bottom)) is not on the screen"
 }
 
+# The help box of "Aide" has its frame's corner at 180,180 of the screen,
+# in the window's pixels: at the window's scale in the screen's pixels.
+help_box_placed() { # SCALE WINDOW
+  local width box x y left top want
+  width=$(xwininfo -id "$2" | awk '/Width:/{print $2}')
+  want=$(awk -v w="$width" 'BEGIN{printf "%d", 180 * w / 716 + 0.5}')
+  xdotool windowactivate --sync "$2" 2>/dev/null || true
+  xdotool key alt+a
+  box=$(wait_for '^Lantrove$')
+  for _ in $(seq 50); do
+    xprop -id "$box" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' && break
+    sleep 0.1
+  done
+  sleep 0.5
+  read -r x y < <(origin "$box")
+  read -r left _ top _ < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  (( (x - left - want) ** 2 <= 4 && (y - top - want) ** 2 <= 4 )) ||
+    fail "the help box at $1: its frame's corner is at $((x - left)),$((y - top)), not $want,$want"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lantrove$' >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
 for scale in 1 1.5 2; do
   folder=$work/$scale
   mkdir "$folder"
@@ -59,6 +82,7 @@ for scale in 1 1.5 2; do
   window=$(wait_for '^Lantrove Plus v1\.0$')
   centred "the main window at $scale" "$window"
   on_screen "the main window at $scale" "$window"
+  help_box_placed "$scale" "$window"
   kill -TERM "$app"
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   app=""
