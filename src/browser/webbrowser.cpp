@@ -205,6 +205,8 @@ void WebBrowser::open(const QUrl &url)
 // next page is asked for again, in a new one.
 void WebBrowser::goNotHeld(const std::function<void()> &go)
 {
+    // A new request of the user's replaces one still to be asked again.
+    retryAfterEnd_ = {};
     QWebEnginePage *page = view_->page();
     const qint64 process = page->renderProcessPid();
     go();
