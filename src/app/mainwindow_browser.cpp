@@ -118,11 +118,6 @@ WebBrowser &TForm1::webBrowser()
         return *webBrowser_;
     webBrowser_ = std::make_unique<WebBrowser>(ui_->WebBrowser1, dialogs_);
     WebBrowser *browser = webBrowser_.get();
-    // The view takes its host's place in the keyboard order, once: made
-    // last, it would stand at the end of the order, and the host before it.
-    ui_->WebBrowser1->setFocusPolicy(Qt::NoFocus);
-    QWidget::setTabOrder(ui_->WebBrowser1, browser->view());
-    QWidget::setTabOrder(browser->view(), ui_->ComboBoxUrl);
     on(browser, &WebBrowser::StatusTextChange,
        [this](const QString &text) { WebBrowser1StatusTextChange(text); });
     on(browser, &WebBrowser::BeforeNavigate2,

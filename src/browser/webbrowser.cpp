@@ -122,6 +122,7 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
         }
         mainFrameLoading_ = false;
         webLoadFromLocal_ = false;
+        keepViewInHostsPlace();
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             showLoadFailure(info);
         // A load that shows no new page (a download, an error) leaves the
@@ -178,6 +179,20 @@ bool isWebPage(const QUrl &url)
 }
 
 } // namespace
+
+// The part of the view that takes the keyboard comes with the first page,
+// last in the window's keyboard order: it is put where its host stands, and
+// the host, which it fills, is no stop of its own any more.
+void WebBrowser::keepViewInHostsPlace()
+{
+    QWidget *inner = view_->focusProxy();
+    QWidget *host = view_->parentWidget();
+    if (!inner || !host || inner == orderedInner_)
+        return;
+    orderedInner_ = inner;
+    QWidget::setTabOrder(host, inner);
+    host->setFocusPolicy(Qt::NoFocus);
+}
 
 // The page the view holds now: while another loads, the one still shown.
 QUrl WebBrowser::shownDocument() const { return view_->history()->currentItem().url(); }

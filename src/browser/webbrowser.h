@@ -97,6 +97,7 @@ private:
     void open(const QUrl &url);
     void goNotHeld(const std::function<void()> &go);
     void showLoadFailure(const QWebEngineLoadingInfo &info);
+    void keepViewInHostsPlace();
     void runScriptsFor(const QUrl &url);
     void reportCommandStates();
     void print(int option);
@@ -106,6 +107,7 @@ private:
 
     Dialogs &dialogs_;
     QPointer<QWebEngineView> view_;
+    QPointer<QWidget> orderedInner_; // the view's keyboard part, put in its host's place
     std::unique_ptr<QPrinter> printing_; // the printer of a print under way
     bool printingToPdf_ = false;         // the engine is writing a PDF file
     bool mainFrameLoading_ = false;      // a page load was announced and has not ended

@@ -1,3 +1,4 @@
+#include "browser/webbrowser.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
@@ -140,4 +141,31 @@ TEST_F(WindowTest, TheSortCheckBoxTakesClicksOnItsWholeArea)
         checked = !checked;
         EXPECT_EQ(sort->isChecked(), checked) << point.x() << "," << point.y();
     }
+}
+
+// Once a page shows, the web view stands once in the keyboard order, where
+// its host stood: between the page's tabs and the address box.
+TEST_F(WindowTest, TheWebViewIsOneStopInItsHostsPlace)
+{
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet4"));
+    showActive();
+    folder.write(QStringLiteral("page.html"), "<p>page</p>");
+    QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+    window->webBrowser().Navigate(folder.path(QStringLiteral("page.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
+    QWidget *view = window->webBrowser().view();
+    // The stops Tab can reach, in order, each named by the control it is part of.
+    QStringList stops;
+    QWidget *widget = window.get();
+    do {
+        widget = widget->nextInFocusChain();
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || !widget->isVisible())
+            continue;
+        stops << (view->isAncestorOf(widget) ? QStringLiteral("vue")
+                  : widget->objectName().isEmpty() ? widget->parentWidget()->objectName()
+                                                   : widget->objectName());
+    } while (widget != window.get());
+    EXPECT_EQ(stops, (QStringList{"qt_tabwidget_tabbar", "vue", "ComboBoxUrl", "BtnValider", "PageControl2",
+                                  "ListDelp", "BtnMusi", "BtnInte", "BtnProg", "BtnDelp", "BtnPerso", "BtnLogi",
+                                  "BtnRess", "BtnPer1", "BtnDive", "BtnPer2"}));
 }
