@@ -4,7 +4,9 @@
 #include "platform/apptitle.h"
 #include "platform/fonts.h"
 #include "platform/launchertoken.h"
+#include "platform/namedfileicons.h"
 #include "platform/programfolder.h"
+#include "platform/screenfit.h"
 #include "platform/qtdialogs.h"
 #include "platform/shutdownsignals.h"
 #include "platform/singleinstance.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <vector>
 
 namespace {
 
@@ -28,7 +32,10 @@ Ending run(int &argc, char *argv[])
     const QByteArray launchToken = lantrove::launcherToken();
     // The web engine shares its drawing context with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The toolkit takes its own options out of argv: a start again gets them all.
+    std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication app(argc, argv);
+    lantrove::startAgainScaledToFitScreen(lantrove::TForm1::kDesignedSize, arguments.data());
     // The standard dialogs (colour, file, print) speak French like the window.
     QTranslator qtFrench;
     if (qtFrench.load(QStringLiteral("qtbase_fr"),
@@ -37,6 +44,7 @@ Ending run(int &argc, char *argv[])
     lantrove::installFontSubstitutes();
     lantrove::TooltipFilter tooltips;
     app.installEventFilter(&tooltips);
+    lantrove::nameFileTypesOnlyInEveryDialog(app);
 
     const std::optional<lantrove::ProgramLocation> location = lantrove::ProgramLocation::current();
     if (!location) {

@@ -35,6 +35,19 @@ QString counted(qsizetype count, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(frenchCount(count), QString::fromUtf8(count == 1 ? one : many));
 }
 
+// A bookmark cannot show its address as text only: one that would run a
+// script is not written, and the message says so.
+QString scriptsLeftOut(qsizetype count)
+{
+    if (count == 0)
+        return {};
+    return count == 1 ? QStringLiteral("\r1 adresse qui lancerait un script (javascript:, vbscript:, data:) "
+                                       "n'a pas été exportée.")
+                      : QStringLiteral("\r%1 adresses qui lanceraient un script (javascript:, vbscript:, data:) "
+                                       "n'ont pas été exportées.")
+                            .arg(count);
+}
+
 // A large file or database takes a moment: the pointer says so meanwhile.
 template <typename Work>
 auto busy(Work &&work)
@@ -62,8 +75,9 @@ void TForm1::ExporterPourNavigateur()
         folders.push_back({categoryName(int(&category - categories_.data())), category.list->addresses().items()});
         count += category.list->addresses().count();
     }
+    qsizetype scripts = 0;
     const ReplaceResult written = busy([&] {
-        return replaceFileWith(*chosen, [&folders](QIODevice &file) { return writeBrowserBookmarks(folders, file); });
+        return replaceFileWith(*chosen, [&](QIODevice &file) { return writeBrowserBookmarks(folders, file, &scripts); });
     });
     switch (written) {
     case ReplaceResult::Replaced:
@@ -74,7 +88,8 @@ void TForm1::ExporterPourNavigateur()
         throw Error::cannotWrite(*chosen);
     }
     dialogs_.showMessage(QStringLiteral("%1 des dix rubriques exportés dans\r%2\rTout navigateur peut les importer.")
-                             .arg(counted(count, "favori", "favoris"), shownPath(*chosen)));
+                             .arg(counted(count - scripts, "favori", "favoris"), shownPath(*chosen)) +
+                         scriptsLeftOut(scripts));
 }
 
 void TForm1::ImporterFavoris(int row)

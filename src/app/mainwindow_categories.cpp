@@ -14,6 +14,9 @@ void TForm1::wireCategories()
 {
     // The category page control takes the focus itself, not its hidden tabs.
     ui_->PageControl2->setFocusProxy(nullptr);
+    // In the keyboard order it comes after the pages, before its lists and
+    // the buttons: made after the buttons, it stood after them.
+    QWidget::setTabOrder(ui_->BtnValider, ui_->PageControl2);
     for (int row = 0; row < int(kCategoryCount); ++row) {
         const CategoryControls &category = categories_[row];
         on(category.button, &QPushButton::clicked, [this, row] { BtnCategorieClick(row); });

@@ -24,6 +24,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <array>
+#include <csignal>
+#include <utility>
 
 namespace lantrove {
 
@@ -112,12 +114,17 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
         // and so does the status line.
         if (!refused_.isEmpty() && info.url() == refused_)
             return;
+        if (retryAfterEnd_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             mainFrameLoading_ = true;
             return;
         }
         mainFrameLoading_ = false;
         webLoadFromLocal_ = false;
+        keepViewInHostsPlace();
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            showLoadFailure(info);
         // A load that shows no new page (a download, an error) leaves the
         // page shown as it was: scripts only where it came from the web.
         runScriptsFor(shownDocument());
@@ -134,6 +141,16 @@ WebBrowser::WebBrowser(QWidget *host, Dialogs &dialogs) : QObject(host), dialogs
                     (!isLocal(shownDocument()) || url.toString() == pointedLink_))
                     open(url);
             });
+    // The load that the ended process held fails first: the page is then
+    // asked for again, and the status line goes on showing its loading.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!retryAfterEnd_)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (std::function<void()> retry = std::exchange(retryAfterEnd_, {}))
+                retry();
+        }, Qt::QueuedConnection);
+    });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest *download) {
                 if (download->page() == view_->page() && download->isSavePageDownload())
@@ -163,6 +180,20 @@ bool isWebPage(const QUrl &url)
 
 } // namespace
 
+// The part of the view that takes the keyboard comes with the first page,
+// last in the window's keyboard order: it is put where its host stands, and
+// the host, which it fills, is no stop of its own any more.
+void WebBrowser::keepViewInHostsPlace()
+{
+    QWidget *inner = view_->focusProxy();
+    QWidget *host = view_->parentWidget();
+    if (!inner || !host || inner == orderedInner_)
+        return;
+    orderedInner_ = inner;
+    QWidget::setTabOrder(host, inner);
+    host->setFocusPolicy(Qt::NoFocus);
+}
+
 // The page the view holds now: while another loads, the one still shown.
 QUrl WebBrowser::shownDocument() const { return view_->history()->currentItem().url(); }
 
@@ -176,8 +207,46 @@ void WebBrowser::runScriptsFor(const QUrl &url)
 // Loads an address as if typed.
 void WebBrowser::open(const QUrl &url)
 {
-    runScriptsFor(url);
-    view_->load(url);
+    goNotHeld([this, url] {
+        runScriptsFor(url);
+        view_->load(url);
+    });
+}
+
+// The engine keeps a site's pages in one process: while the script of the
+// page shown never ends, the next page of that site waits for it for good.
+// The page is asked a question that costs nothing; one that does not answer
+// in time while the next is still to come has its process ended, and the
+// next page is asked for again, in a new one.
+void WebBrowser::goNotHeld(const std::function<void()> &go)
+{
+    // A new request of the user's replaces one still to be asked again.
+    retryAfterEnd_ = {};
+    QWebEnginePage *page = view_->page();
+    const qint64 process = page->renderProcessPid();
+    go();
+    if (process <= 0 || !hasDocument())
+        return;
+    auto answered = std::make_shared<bool>(false);
+    page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                        [answered](const QVariant &) { *answered = true; });
+    QTimer::singleShot(kHeldPageMs, this, [this, answered, process, go] {
+        if (*answered || !mainFrameLoading_ || view_->page()->renderProcessPid() != process)
+            return;
+        retryAfterEnd_ = go;
+        if (::kill(pid_t(process), SIGKILL) != 0)
+            retryAfterEnd_ = {};
+    });
+}
+
+// The engine's own page for a failed load needs a script, which a local
+// page never runs: it would stay blank. A load the user stopped is no failure.
+void WebBrowser::showLoadFailure(const QWebEngineLoadingInfo &info)
+{
+    constexpr int kAborted = -3;
+    if (!info.url().isLocalFile() || info.errorCode() == kAborted)
+        return;
+    dialogs_.showError(Error::cannotOpen(info.url().toLocalFile()).message());
 }
 
 void WebBrowser::judgeNavigation(QWebEngineNavigationRequest &request)
@@ -262,22 +331,35 @@ void WebBrowser::Navigate(const QString &address, const QVariant &, const QVaria
 // The page to come decides whether scripts run before it shows.
 void WebBrowser::GoBack()
 {
-    if (view_->history()->canGoBack())
-        runScriptsFor(view_->history()->backItem().url());
-    view_->back();
+    QWebEngineHistory *history = view_->history();
+    if (!history->canGoBack()) {
+        view_->back();
+        return;
+    }
+    goNotHeld([this, item = history->backItem()] {
+        runScriptsFor(item.url());
+        view_->history()->goToItem(item);
+    });
 }
 
 void WebBrowser::GoForward()
 {
-    if (view_->history()->canGoForward())
-        runScriptsFor(view_->history()->forwardItem().url());
-    view_->forward();
+    QWebEngineHistory *history = view_->history();
+    if (!history->canGoForward()) {
+        view_->forward();
+        return;
+    }
+    goNotHeld([this, item = history->forwardItem()] {
+        runScriptsFor(item.url());
+        view_->history()->goToItem(item);
+    });
 }
 
 // A load stopped before the engine started it reports nothing: the status
 // line then shows the page that stays.
 void WebBrowser::Stop()
 {
+    retryAfterEnd_ = {};
     view_->stop();
     if (mainFrameLoading_) {
         mainFrameLoading_ = false;
@@ -285,7 +367,10 @@ void WebBrowser::Stop()
     }
 }
 
-void WebBrowser::Refresh() { view_->reload(); }
+void WebBrowser::Refresh()
+{
+    goNotHeld([this] { view_->reload(); });
+}
 
 int WebBrowser::QueryStatusWB(int command) const
 {
@@ -412,7 +497,10 @@ QStringList WebBrowser::links()
         // The user's clicks wait: the handler that asked is still running.
         pending->loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!pending->result || pending->result->typeId() != QMetaType::QVariantList)
+    if (!pending->result)
+        throw Error(QStringLiteral("La page ne répond pas (un de ses scripts la retient) : ses liens ne peuvent "
+                                   "être lus. Ouvrez une autre page, ou rechargez celle-ci."));
+    if (pending->result->typeId() != QMetaType::QVariantList)
         throw Error(QStringLiteral("Impossible de lire les liens de la page."));
     QStringList addresses;
     for (const QVariant &address : pending->result->toList())

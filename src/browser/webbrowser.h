@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QPrinter;
 class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
 class QWebEngineNavigationRequest;
 class QWebEngineView;
 class QWidget;
@@ -37,7 +39,11 @@ public:
     static constexpr int kNavigateBack = 2;
 
     // How long the links of a page may take to come back from the engine.
-    static constexpr int kLinksTimeoutMs = 10000;
+    static constexpr int kLinksTimeoutMs = 3000;
+    // How long the page shown may take to answer once another is asked for:
+    // past it, its script holds its engine process, which is ended so that
+    // the next page of its site can load.
+    static constexpr int kHeldPageMs = 2000;
 
     // Print and save-as ask the user through the given dialogs.
     WebBrowser(QWidget *host, Dialogs &dialogs);
@@ -89,6 +95,9 @@ private:
     bool mayLeaveLocalPage(const QWebEngineNavigationRequest &request) const;
     QUrl shownDocument() const;
     void open(const QUrl &url);
+    void goNotHeld(const std::function<void()> &go);
+    void showLoadFailure(const QWebEngineLoadingInfo &info);
+    void keepViewInHostsPlace();
     void runScriptsFor(const QUrl &url);
     void reportCommandStates();
     void print(int option);
@@ -98,6 +107,7 @@ private:
 
     Dialogs &dialogs_;
     QPointer<QWebEngineView> view_;
+    QPointer<QWidget> orderedInner_; // the view's keyboard part, put in its host's place
     std::unique_ptr<QPrinter> printing_; // the printer of a print under way
     bool printingToPdf_ = false;         // the engine is writing a PDF file
     bool mainFrameLoading_ = false;      // a page load was announced and has not ended
@@ -105,6 +115,7 @@ private:
     QString pointedLink_;                // the link under the pointer or the focus
     QUrl refused_;                       // the last page load refused
     QUrl untypedPage_;                   // the file last shown from its bytes
+    std::function<void()> retryAfterEnd_; // asks again for the page held up by the one ended
     FileDialogRequest saveRequest_;
 };
 

@@ -167,13 +167,13 @@ QStringList addressesFromText(QStringView text)
     return addresses;
 }
 
-QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent)
+QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent)
 {
     // Qt on X11 lists text/x-moz-url as text/uri-list and gives its first
     // link only: the type with more links wins.
     QStringList fromUriList =
         data.hasFormat(kUriList) ? addressesFromUriList(data.data(kUriList)) : QStringList();
-    QStringList fromMozUrl = addressesFromMozUrl(mozUrlAsSent.isEmpty() ? data.data(kMozUrl) : mozUrlAsSent);
+    QStringList fromMozUrl = addressesFromMozUrl(mozUrlAsSent ? *mozUrlAsSent : data.data(kMozUrl));
     if (fromMozUrl.size() > fromUriList.size())
         return fromMozUrl;
     if (!fromUriList.isEmpty())

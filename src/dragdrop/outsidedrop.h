@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 class QMimeData;
 
 namespace lantrove {
@@ -41,7 +43,7 @@ QStringList addressesFromText(QStringView text);
 // whichever gives more (text/uri-list when they give as many); without
 // links, those of its plain text. Empty when none gives any.
 // mozUrlAsSent is the text/x-moz-url as the source sent it, where the
-// toolkit does not give it.
-QStringList addressesFromDrop(const QMimeData &data, const QByteArray &mozUrlAsSent = {});
+// toolkit does not give it: the toolkit is then not asked for it.
+QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent = {});
 
 } // namespace lantrove

@@ -1,5 +1,6 @@
 #include "export/browserbookmarks.h"
 
+#include "export/scriptaddress.h"
 #include "model/openableaddress.h"
 #include "model/outsideaddress.h"
 
@@ -187,8 +188,9 @@ QString escapedHtml(QStringView text)
     return escaped;
 }
 
-bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice &device)
+bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice &device, qsizetype *leftOut)
 {
+    qsizetype scripts = 0;
     Utf8Writer page(device);
     page.text(u"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
               "<!-- This is an automatically generated file.\n"
@@ -207,6 +209,12 @@ bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice
                 continue;
             // A control character has no place in a page: encoded as a browser does.
             const Link link = linkOf(address);
+            // Such a bookmark would run in whatever site is open when it is
+            // clicked, and a bookmark cannot be text only: it is left out.
+            if (runsScript(address) || runsScript(link.target)) {
+                ++scripts;
+                continue;
+            }
             page.text(u"        <DT><A HREF=\"");
             page.escaped(link.target);
             page.text(u"\">");
@@ -216,15 +224,17 @@ bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice
         page.text(u"    </DL><p>\n");
     }
     page.text(u"</DL>\n");
+    if (leftOut)
+        *leftOut = scripts;
     return page.finish();
 }
 
-QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders)
+QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders, qsizetype *leftOut)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    writeBrowserBookmarks(folders, buffer);
+    writeBrowserBookmarks(folders, buffer, leftOut);
     return bytes;
 }
 

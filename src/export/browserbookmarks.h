@@ -18,13 +18,16 @@ struct BookmarkFolder {
 // Bookmark file, HTML in UTF-8): one folder per entry, in order, holding its
 // addresses in order, each named by its address. Empty addresses are left
 // out; an address without a scheme gets the one a browser's address box
-// would give it, since browsers drop such bookmarks.
+// would give it, since browsers drop such bookmarks. An address that would
+// run a script (javascript:, vbscript:, data:) is left out too; their number
+// goes to leftOut.
 // Written into the device as it is made, a few hundred KB at a time, so that
 // a million favourites never stand whole in memory; false when a write failed.
-bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice &device);
+bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice &device,
+                           qsizetype *leftOut = nullptr);
 
 // The same file's bytes.
-QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders);
+QByteArray browserBookmarksFile(const std::vector<BookmarkFolder> &folders, qsizetype *leftOut = nullptr);
 
 // Text escaped for an HTML element or a quoted attribute.
 QString escapedHtml(QStringView text);

@@ -1,10 +1,9 @@
 #include "export/htmlpage.h"
 
+#include "export/scriptaddress.h"
 #include "model/maker.h"
 
-#include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace lantrove {
 
@@ -63,8 +62,9 @@ char16_t *putNumericReference(char16_t *out, char32_t codePoint)
 
 // What a text must not bring into the page as it is.
 enum class Markup {
-    Kept,    // the user's own texts: their tags and references stay
-    Escaped, // addresses: shown and followed as they are
+    Kept,      // the user's own texts: their tags and references stay
+    Attribute, // the user's text as a quoted attribute's value: it stays one value
+    Escaped,   // addresses: shown and followed as they are
 };
 
 // The reference each ASCII character of a text of that kind becomes; none
@@ -77,17 +77,19 @@ constexpr AsciiReferences asciiReferences(Markup markup)
     AsciiReferences references{};
     references[u'\r'] = u"&#13;";
     references[u'\n'] = u"&#10;";
+    if (markup != Markup::Kept)
+        references[u'"'] = u"&quot;";
     if (markup == Markup::Escaped) {
         references[u'&'] = u"&amp;";
         references[u'<'] = u"&lt;";
         references[u'>'] = u"&gt;";
-        references[u'"'] = u"&quot;";
         references[u'\''] = u"&#39;";
     }
     return references;
 }
 
 constexpr AsciiReferences kTextReferences = asciiReferences(Markup::Kept);
+constexpr AsciiReferences kAttributeReferences = asciiReferences(Markup::Attribute);
 constexpr AsciiReferences kAddressReferences = asciiReferences(Markup::Escaped);
 
 // Written through a pointer: a page holds many addresses, and appending one
@@ -102,7 +104,9 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
     char16_t *next = begin + start;
     const char16_t *in = text.utf16();
     const char16_t *const end = in + text.size();
-    const AsciiReferences &references = markup == Markup::Escaped ? kAddressReferences : kTextReferences;
+    const AsciiReferences &references = markup == Markup::Escaped     ? kAddressReferences
+                                        : markup == Markup::Attribute ? kAttributeReferences
+                                                                      : kTextReferences;
     for (; in != end; ++in) {
         const char16_t c = *in;
         if (c < 0x80) {
@@ -123,39 +127,6 @@ void appendEscaped(QString &out, QStringView text, Markup markup)
     out.truncate(next - begin);
 }
 
-// Whether a browser would run the address as a script when it is followed:
-// its scheme, read as a browser reads it (blanks and controls before it,
-// tabs and line breaks within it, any case), is one of these.
-bool runsScript(QStringView address)
-{
-    static constexpr std::array<std::u16string_view, 3> kScriptSchemes{u"javascript", u"vbscript", u"data"};
-    constexpr std::size_t kLongestScheme = 10;
-    char16_t scheme[kLongestScheme];
-    std::size_t length = 0;
-    qsizetype i = 0;
-    while (i < address.size() && address[i].unicode() <= 0x20)
-        ++i;
-    for (; i < address.size(); ++i) {
-        char16_t c = address[i].unicode();
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c == u':')
-            break;
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-        // A scheme longer than the known ones is none of them.
-        if ((!letter && !(other && length > 0)) || length == kLongestScheme)
-            return false;
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-        scheme[length++] = c;
-    }
-    if (i == address.size())
-        return false;
-    const std::u16string_view found(scheme, length);
-    return std::find(kScriptSchemes.begin(), kScriptSchemes.end(), found) != kScriptSchemes.end();
-}
-
 // Builds each line in one reused buffer: a page of many addresses makes no
 // string per line unless its sink keeps one.
 class PageWriter {
@@ -171,11 +142,11 @@ public:
             line(fixed);
     }
 
-    void line(const LineTemplate &form, QStringView text)
+    void line(const LineTemplate &form, QStringView text, Markup markup = Markup::Kept)
     {
         line_.truncate(0);
         line_ += form.before;
-        appendEscaped(line_, text, Markup::Kept);
+        appendEscaped(line_, text, markup);
         line_ += form.after;
         sink_(line_);
     }
@@ -251,7 +222,7 @@ void writeCaptureListPage(const QString &title, const QString &colorText,
     PageWriter page(sink);
     page.head(kCaptureListTitle);
     page.line(kHeading, title);
-    page.line(kBackground, colorText);
+    page.line(kBackground, colorText, Markup::Attribute);
     page.items(addresses);
     page.line(kSpacer);
     page.footerAndEnd();
@@ -262,7 +233,7 @@ void writeCategoriesPage(const QString &title, const QString &colorText,
 {
     PageWriter page(sink);
     page.head(kCategoriesTitle);
-    page.line(kBackground, colorText);
+    page.line(kBackground, colorText, Markup::Attribute);
     page.line(kHeading, title);
     page.line(kSpacer);
     for (const PageCategory &category : categories) {

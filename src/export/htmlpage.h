@@ -25,7 +25,9 @@ using PageLineSink = std::function<void(QStringView line)>;
 
 // The lines of the page of the capture list, and of the page of all
 // categories. The title, colour text and captions are the user's own texts
-// and keep their markup; only the addresses are escaped. The page is plain
+// and keep their markup, but the colour text's double quotes become
+// references: it stays the one value of its attribute. The addresses are
+// escaped. The page is plain
 // ASCII: every other character is written as a numeric reference. An
 // address that would run a script is written as text, not as a link.
 void writeCaptureListPage(const QString &title, const QString &colorText,

@@ -2,6 +2,7 @@
 
 #include "platform/displaytext.h"
 #include "platform/messagebox.h"
+#include "platform/namedfileicons.h"
 #include "platform/ownframe.h"
 #include "platform/windowmanager.h"
 
@@ -106,6 +107,8 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogRequest &request
 {
     FileDialog dialog(parent, request.title, request.startPath);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Before the dialog goes to the last file's folder, which may be /proc.
+    nameFileTypesOnly(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -160,11 +163,12 @@ bool QtDialogs::confirm(const QString &text)
     return box.clickedButton() == yes;
 }
 
+// Centred on the screen like the other boxes: the toolkit's own place is
+// off the middle by the frame, and shows before the main window does.
 void QtDialogs::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
+    ScreenCentredMessageBox box(QMessageBox::Critical, title_, displayText(text), QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
-    drawOwnFrameWhereToolkitWould(box);
     box.exec();
 }
 

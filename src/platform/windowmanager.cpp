@@ -104,9 +104,36 @@ void bringToFront(QWidget &window, const QByteArray &activationToken)
         window.activateWindow();
 }
 
+namespace {
+
+// The window manager counts in the screen's pixels, the window's places in
+// its own, larger ones where the screen is scaled.
+QMargins inWindowPixels(const QMargins &device, const QWidget &window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    if (ratio == 1.0)
+        return device;
+    return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio), qRound(device.right() / ratio),
+                    qRound(device.bottom() / ratio));
+}
+
+std::optional<QMargins> frameExtentsInDevicePixels(const QWidget &window);
+
+} // namespace
+
+std::optional<QMargins> frameExtents(const QWidget &window)
+{
+    std::optional<QMargins> device = frameExtentsInDevicePixels(window);
+    if (!device)
+        return std::nullopt;
+    return inWindowPixels(*device, window);
+}
+
+namespace {
+
 // The window manager answers a request with the property, at its own pace:
 // the wait is on the answer, bounded for one that never gives it.
-std::optional<QMargins> frameExtents(const QWidget &window)
+std::optional<QMargins> frameExtentsInDevicePixels(const QWidget &window)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window.testAttribute(Qt::WA_WState_Created) || !windowManagerPresent())
@@ -126,6 +153,8 @@ std::optional<QMargins> frameExtents(const QWidget &window)
     } while (!bound.hasExpired());
     return std::nullopt;
 }
+
+} // namespace
 
 void placeFrameAt(QWidget &window, QPoint topLeft)
 {

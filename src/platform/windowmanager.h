@@ -19,7 +19,8 @@ bool windowManagerPresent();
 // of the user's request (empty: none) tells it that the user asked.
 void bringToFront(QWidget &window, const QByteArray &activationToken = {});
 
-// The frame that the window manager puts around a window, asked of it before
+// The frame that the window manager puts around a window, in the window's own
+// (scaled) pixels, asked of it before
 // the window is first on screen when it does not tell it yet. Empty where no
 // window manager tells it (within a second or two).
 std::optional<QMargins> frameExtents(const QWidget &window);

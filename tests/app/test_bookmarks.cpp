@@ -158,5 +158,29 @@ TEST_F(Bookmarks, ExportWritesOneFolderPerCategoryUnderItsCaption)
     EXPECT_EQ(reading.bookmarks[2].folder, QStringLiteral("DELPHI"));
     for (const char *caption : {"Musique", "Ressources"})
         EXPECT_TRUE(bytes->contains("<H3>" + QByteArray(caption) + "</H3>")) << caption;
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"3 favoris des dix rubriques exportés dans\r" + path + "\rTout navigateur peut les importer."});
+}
+
+// A bookmark cannot show an address as text only: the message says how many
+// were not written, and why.
+TEST_F(Bookmarks, ExportLeavesOutAddressesThatRunScriptsAndSaysHowMany)
+{
+    for (const QStringList &scripts : {QStringList{"javascript:alert(1)"},
+                                       QStringList{"javascript:alert(1)", "data:text/html,x", "VBScript:x"}}) {
+        delphi()->addresses().assign(QStringList{"https://delphi.example/"} + scripts);
+        const QString path = folder.path(QStringLiteral("export.html"));
+        dialogs.fileAnswers = {path};
+        dialogs.shown.clear();
+        menu("ExporterPourNavigateur");
+        const BookmarkReading reading = readBookmarkFileAt(path);
+        ASSERT_EQ(reading.bookmarks.size(), 2u);
+        EXPECT_EQ(reading.bookmarks[1].address, QStringLiteral("https://delphi.example/"));
+        const QString leftOut = scripts.size() == 1
+            ? "1 adresse qui lancerait un script (javascript:, vbscript:, data:) n'a pas été exportée."
+            : "3 adresses qui lanceraient un script (javascript:, vbscript:, data:) n'ont pas été exportées.";
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"2 favoris des dix rubriques exportés dans\r" + path +
+                              "\rTout navigateur peut les importer.\r" + leftOut});
+    }
 }

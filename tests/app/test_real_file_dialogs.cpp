@@ -1,10 +1,21 @@
 #include "support/browserwait.h"
 #include "support/realdialogs.h"
 
+#include "platform/namedfileicons.h"
+
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 using namespace lantrove;
 using lantrove::testing::kLoadTimeoutMs;
@@ -38,7 +49,91 @@ protected:
     }
 };
 
+// A window that no longer answers would hold the test for good: after the
+// bound, the run ends with a word on what froze.
+class FreezeWatch {
+public:
+    explicit FreezeWatch(const char *what)
+        : thread_([this, what] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::seconds(90), [this] { return done_; })) {
+                  std::fprintf(stderr, "The window froze: %s\n", what);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~FreezeWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 } // namespace
+
+// /proc holds files that never answer a read (kmsg, for root): the dialogs
+// list them, by name, and go on answering. The export's save dialog comes
+// back there after a refused save; the open dialog goes there when its path
+// is typed; a dialog that the toolkit opens by itself does the same.
+TEST_F(RealFileDialogs, DialogsShowingProcListItAndGoOnAnswering)
+{
+    ASSERT_TRUE(QFileInfo::exists("/proc/kmsg"));
+    FreezeWatch watch("a file dialog showing /proc");
+    // Every name, with a wildcard typed in the program's own dialogs.
+    const auto listsProc = [&](QFileDialog *dialog, bool filtered) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), "/proc");
+        if (filtered)
+            typeName(dialog, "*");
+        EXPECT_TRUE(listed(dialog, "kmsg").contains("kmsg"));
+    };
+
+    captureList()->addresses().assign({"http://un/"});
+    convert();
+    user.then([&](QWidget *dialog) { typeName(fileDialog(dialog), "/proc/liste.html"); });
+    user.then([&](QWidget *box) {
+        EXPECT_TRUE(qobject_cast<QMessageBox *>(box));
+        press(box, Qt::Key_Return);
+    });
+    click("BtnEnregHtml");
+    user.then([&](QWidget *dialog) {
+        listsProc(fileDialog(dialog), true);
+        press(dialog, Qt::Key_Escape);
+    });
+    click("BtnEnregHtml");
+    EXPECT_TRUE(user.done());
+
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet4"));
+    user.then([&](QWidget *dialog) {
+        typeName(fileDialog(dialog), "/proc/");
+        listsProc(fileDialog(dialog), true);
+        press(dialog, Qt::Key_Escape);
+    });
+    click("BtnParcourir");
+    EXPECT_TRUE(user.done());
+
+    nameFileTypesOnlyInEveryDialog(*qApp);
+    QFileDialog own(window.get(), QStringLiteral("Imprimer dans un fichier"), folder.path(""));
+    own.setOption(QFileDialog::DontUseNativeDialog);
+    user.then([&](QWidget *dialog) {
+        fileDialog(dialog)->setDirectory(QStringLiteral("/proc"));
+        listsProc(fileDialog(dialog), false);
+        press(dialog, Qt::Key_Escape);
+    });
+    own.exec();
+    EXPECT_TRUE(user.done());
+}
 
 // The first name offered is a wildcard: Enter filters the list and writes
 // nothing. A name without an extension is written as typed, and the browser

@@ -1,6 +1,8 @@
+#include "browser/webbrowser.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -75,13 +77,15 @@ TEST_F(WindowTest, EveryCategoryHasItsListButtonAndPage)
     }
 }
 
+// The window's order: the page control, the category page control, the
+// buttons; then round again, from the page control's tabs.
 TEST_F(WindowTest, TabWalksTheCapturePageThenTheCategoryBlockInItsOrder)
 {
     showActive();
-    EXPECT_EQ(tabWalk("Buttoncapture", 14),
-              (QStringList{"Buttoncapture", "Edit3", "ListBox1", "BtnViderliste", "ListDelp",
+    EXPECT_EQ(tabWalk("Buttoncapture", 17),
+              (QStringList{"Buttoncapture", "Edit3", "ListBox1", "BtnViderliste", "PageControl2", "ListDelp",
                            "BtnMusi", "BtnInte", "BtnProg", "BtnDelp", "BtnPerso", "BtnLogi",
-                           "BtnRess", "BtnPer1", "BtnDive", "BtnPer2"}));
+                           "BtnRess", "BtnPer1", "BtnDive", "BtnPer2", "qt_tabwidget_tabbar", "Buttoncapture"}));
 }
 
 TEST_F(WindowTest, TabWalksTheOptionsPanels)
@@ -90,8 +94,8 @@ TEST_F(WindowTest, TabWalksTheOptionsPanels)
     // stays out until a conversion enables it.
     control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet3"));
     showActive();
-    EXPECT_EQ(tabWalk("Edit1", 5), (QStringList{"Edit1", "ConvUrl", "editperso1", "editperso2",
-                                                "CheckTri", "ListDelp"}));
+    EXPECT_EQ(tabWalk("Edit1", 6), (QStringList{"Edit1", "ConvUrl", "editperso1", "editperso2",
+                                                "CheckTri", "PageControl2", "ListDelp"}));
     control("BtnEnregHtml")->setEnabled(true);
     EXPECT_EQ(tabWalk("ConvUrl", 2), (QStringList{"ConvUrl", "BtnEnregHtml", "editperso1"}));
 }
@@ -121,4 +125,47 @@ TEST_F(WindowTest, EnterPressesOkOnTheBrowserPageUnlessAPushButtonHasTheFocus)
     QTest::keyClick(control("BtnDelp"), Qt::Key_Return);
     EXPECT_EQ(delphi.count(), 1);
     EXPECT_EQ(validated.count(), 1);
+}
+
+
+// The sort option's whole box takes the click, not only its mark and text.
+TEST_F(WindowTest, TheSortCheckBoxTakesClicksOnItsWholeArea)
+{
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet3"));
+    showActive();
+    auto *sort = control<QCheckBox>("CheckTri");
+    ASSERT_EQ(sort->size(), QSize(417, 25));
+    bool checked = sort->isChecked();
+    for (const QPoint point : {QPoint(1, 1), QPoint(416, 24), QPoint(410, 12), QPoint(208, 23), QPoint(3, 22)}) {
+        QTest::mouseClick(sort, Qt::LeftButton, {}, point);
+        checked = !checked;
+        EXPECT_EQ(sort->isChecked(), checked) << point.x() << "," << point.y();
+    }
+}
+
+// Once a page shows, the web view stands once in the keyboard order, where
+// its host stood: between the page's tabs and the address box.
+TEST_F(WindowTest, TheWebViewIsOneStopInItsHostsPlace)
+{
+    control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet4"));
+    showActive();
+    folder.write(QStringLiteral("page.html"), "<p>page</p>");
+    QSignalSpy loaded(&window->webBrowser(), &WebBrowser::NavigateComplete2);
+    window->webBrowser().Navigate(folder.path(QStringLiteral("page.html")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 20000));
+    QWidget *view = window->webBrowser().view();
+    // The stops Tab can reach, in order, each named by the control it is part of.
+    QStringList stops;
+    QWidget *widget = window.get();
+    do {
+        widget = widget->nextInFocusChain();
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || !widget->isVisible())
+            continue;
+        stops << (view->isAncestorOf(widget) ? QStringLiteral("vue")
+                  : widget->objectName().isEmpty() ? widget->parentWidget()->objectName()
+                                                   : widget->objectName());
+    } while (widget != window.get());
+    EXPECT_EQ(stops, (QStringList{"qt_tabwidget_tabbar", "vue", "ComboBoxUrl", "BtnValider", "PageControl2",
+                                  "ListDelp", "BtnMusi", "BtnInte", "BtnProg", "BtnDelp", "BtnPerso", "BtnLogi",
+                                  "BtnRess", "BtnPer1", "BtnDive", "BtnPer2"}));
 }

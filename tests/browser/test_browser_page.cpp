@@ -590,7 +590,7 @@ TEST_F(BrowserPage, CloseDuringTheWaitForLinksClosesAfterIt)
     LoopbackServer server;
     server.serve("/occupee", "<a href='http://un/'>1</a><a href='http://deux/'>2</a><script>"
                              "setTimeout(function () { var t = Date.now();"
-                             " while (Date.now() - t < 3000) {} }, 500);</script>");
+                             " while (Date.now() - t < 1500) {} }, 500);</script>");
     enterBrowserPage();
     ASSERT_TRUE(validateWeb(server.url("/occupee")));
     QTest::qWait(700); // the page's script now holds the engine
@@ -631,5 +631,51 @@ TEST_F(BrowserPage, SavedPageReopensWithItsPictureAndStyle)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "9|rgb(4, 5, 6)"; }, kLoadTimeoutMs))
         << shown().toStdString();
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+// A page whose script never ends holds its site's engine process: the next
+// page of the same site loads all the same, and the links of the held page
+// are refused soon, in the program's words.
+TEST_F(BrowserPage, APageLoopingInScriptHoldsNeitherTheNextPageNorTheWindow)
+{
+    LoopbackServer server;
+    server.serve("/boucle", "<a href='http://un/'>1</a><script>setTimeout(function () { for (;;) {} }, 200);</script>");
+    server.serve("/suivante", "<title>suivante</title><p>suivante</p>");
+    enterBrowserPage();
+    ASSERT_TRUE(validateWeb(server.url("/boucle")));
+    QTest::qWait(700); // the page's script now holds the engine
+
+    dialogs.confirmAnswers = {true};
+    QElapsedTimer held;
+    held.start();
+    click("BtnCaptadresses");
+    EXPECT_LT(held.elapsed(), WebBrowser::kLinksTimeoutMs + 1000);
+    EXPECT_TRUE(capturedAddresses().isEmpty());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].startsWith("La page ne répond pas")) << dialogs.errors()[0].toStdString();
+
+    held.start();
+    ASSERT_TRUE(validateWeb(server.url("/suivante")));
+    EXPECT_LT(held.elapsed(), WebBrowser::kHeldPageMs + 8000);
+    EXPECT_EQ(status(), server.url("/suivante") + kLoaded);
+    EXPECT_EQ(lantrove::testing::pageAnswer(window->webBrowser(), "document.title"), "suivante");
+    click("BtnPrecedent");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == server.url("/boucle") + kLoaded; }, kLoadTimeoutMs));
+}
+
+// The engine's page for a file it cannot read needs a script, which local
+// pages never run: the program says it in its own words instead.
+TEST_F(BrowserPage, AMissingLocalFileIsSaidInTheErrorBox)
+{
+    enterBrowserPage();
+    const QString missing = folder.path("absente.html");
+    ASSERT_TRUE(validate(missing));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors().isEmpty(); }));
+    EXPECT_EQ(dialogs.errors(), QStringList{"Impossible d'ouvrir le fichier " + missing + "."});
+
+    // A page shown, then stopped on the way to another, says nothing.
+    dialogs.shown.clear();
+    ASSERT_TRUE(validate(writePage("la.html", "<p>là</p>")));
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }

@@ -158,3 +158,30 @@ TEST_F(ExportedPage, UsersMarkupShowsButRunsNothing)
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "Mes,Recettes|1"; }, kLoadTimeoutMs))
         << shown().toStdString();
 }
+
+// The colour text comes from the settings file, which anyone may edit: a
+// double quote in it does not end its attribute, even in a page from the web.
+TEST_F(ExportedPage, TheColourTextStaysTheOneValueOfItsAttribute)
+{
+    const QString colour = "#FFFFC0\" onload=\"document.title=1";
+    control<QLineEdit>("color")->setText(colour);
+    captureList()->addresses().assign({"http://un/"});
+    control<QToolButton>("BtnConvertHtml")->click();
+    const QString saved = folder.path("page.html");
+    dialogs.fileAnswers.push_back(saved);
+    ASSERT_TRUE(loads(saved, [&] { control<QAbstractButton>("BtnEnregHtml")->click(); }));
+
+    LoopbackServer server;
+    server.serve("/page", folder.read("page.html"));
+    ASSERT_TRUE(loadsFromTheWeb(server.url("/page")));
+    const auto body = [this] {
+        return lantrove::testing::pageAnswer(
+                   window->webBrowser(),
+                   "JSON.stringify([document.title, Array.from(document.body.attributes, a => [a.name, a.value])])")
+            .value_or(QString());
+    };
+    const QString expected = QString::fromUtf8(
+        QJsonDocument(QJsonArray{"Mes Adresses URL", QJsonArray{QJsonArray{"bgcolor", colour}}})
+            .toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return body() == expected; }, kLoadTimeoutMs)) << body().toStdString();
+}

@@ -158,7 +158,9 @@ TEST(HtmlPage, AddressesAreEscapedInTargetAndTextBothPages)
     }
 }
 
-TEST(HtmlPage, TitleColourAndCaptionsGoInVerbatim)
+// A double quote would end the colour's attribute and open others
+// (onload=...): it becomes a reference, and the value stays one value.
+TEST(HtmlPage, TitleAndCaptionsGoInVerbatimAndTheColourStaysOneValue)
 {
     const QString title = QStringLiteral("<i>Tom & \"Jerry\"</i>");
     const QString colour = QStringLiteral("red' x=\"&");
@@ -167,9 +169,10 @@ TEST(HtmlPage, TitleColourAndCaptionsGoInVerbatim)
 
     const QStringList captures = captureListPage(title, colour, {});
     EXPECT_EQ(captures.at(5), kHeadingOpen + title + kHeadingClose);
-    EXPECT_EQ(captures.at(6), "<body bgcolor=\"" + colour + "\">");
+    const QString background = "<body bgcolor=\"red' x=&quot;&\">";
+    EXPECT_EQ(captures.at(6), background);
     const QStringList favourites = categoriesPage(title, colour, categories);
-    EXPECT_EQ(favourites.at(5), "<body bgcolor=\"" + colour + "\">");
+    EXPECT_EQ(favourites.at(5), background);
     EXPECT_EQ(favourites.at(6), kHeadingOpen + title + kHeadingClose);
     EXPECT_EQ(favourites.at(8 + 2 * 8), "<p><b><u>Rubrique A&B <b></u></b></p>");
 }

@@ -1,4 +1,5 @@
 #include "export/browserbookmarks.h"
+#include "export/scriptaddress.h"
 #include "storage/bookmarkfile.h"
 
 #include <QFile>
@@ -124,6 +125,37 @@ TEST(BookmarkFile, ABrowserFileOfAnOlderCodePageReadsAsWindows1252)
         "<DT><A HREF=\"file:///C:/caf\xe9.htm\">x</A></DL></DL>");
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
     EXPECT_EQ(pairs(reading), (std::vector<std::pair<QString, QString>>{{"Résumé", "file:///C:/café.htm"}}));
+}
+
+// Imported into a browser, such a bookmark would run in whatever site is open
+// when it is clicked: none is written, whatever its spelling, and the others
+// stay in order. What a browser reads back holds no address of that kind.
+TEST(BrowserBookmarksFile, LeavesOutAddressesThatRunScriptsAndCountsThem)
+{
+    const QStringList scripts{
+        "javascript:alert(1)", "  JaVaScRiPt:alert(document.cookie)", "java\tscript:x", "jav\nascript:x",
+        "vbscript:msgbox", "DATA:text/html,<script>x</script>", "data:,x",
+    };
+    const QStringList kept{"http://x/javascript:y", "datas:x", "www.javascript.example/data:x"};
+    QStringList mixed;
+    for (qsizetype i = 0; i < scripts.size(); ++i)
+        mixed << scripts[i] << kept.value(i);
+    mixed.removeAll(QString());
+    qsizetype leftOut = -1;
+    const QByteArray page = browserBookmarksFile({{"Rubrique", mixed}, {"Vide", {"javascript:0"}}}, &leftOut);
+    EXPECT_EQ(leftOut, scripts.size() + 1);
+    const BookmarkReading reading = readBookmarkFile(page);
+    ASSERT_EQ(reading.problem, BookmarkProblem::none);
+    QStringList read;
+    for (const Bookmark &bookmark : reading.bookmarks) {
+        EXPECT_FALSE(runsScript(bookmark.address)) << bookmark.address.toStdString();
+        read << bookmark.address;
+    }
+    EXPECT_EQ(read, (QStringList{"http://x/javascript:y", "datas:x", "http://www.javascript.example/data:x"}));
+    EXPECT_TRUE(page.contains("<DT><H3>Vide</H3>\n    <DL><p>\n    </DL><p>\n"));
+
+    browserBookmarksFile({{"Rubrique", kept}}, &leftOut);
+    EXPECT_EQ(leftOut, 0);
 }
 
 TEST(BrowserBookmarksFile, ComesBackWholeThroughTheReader)

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -143,13 +144,53 @@ void acceptAsCopy(QDropEvent *event)
     event->accept();
 }
 
+// What a drag from another program carries, read once for the whole drag
+// where the platform tells one drag from the next (else once per entry into
+// a control): its source may be slow, or never answer, and each question
+// would hold the window for the toolkit's whole bound.
+struct OutsideReading {
+    const QMimeData *data = nullptr;
+    std::optional<quint64> drag;
+    QStringList addresses;
+};
+std::optional<OutsideReading> lastReading;
+
 // Qt on X11 shows a text/x-moz-url as a text/uri-list of its first link: the
-// source is asked for the type itself.
-QStringList addressesOf(const QMimeData &data)
+// source is asked for the type itself, first. A source that does not answer
+// it is asked nothing more.
+QStringList readAddresses(const QMimeData &data)
 {
     const QString uriList = QStringLiteral("text/uri-list");
-    return addressesFromDrop(
-        data, data.hasFormat(uriList) ? rawDropData(QStringLiteral("text/x-moz-url")) : QByteArray());
+    // Elsewhere the toolkit gives the type as it came.
+    if (!data.hasFormat(uriList) || !outsideDragNumber())
+        return addressesFromDrop(data);
+    const std::optional<QByteArray> mozUrl = rawDropData(QStringLiteral("text/x-moz-url"));
+    if (!mozUrl)
+        return {};
+    return addressesFromDrop(data, mozUrl);
+}
+
+// A drag of this process (a link of the built-in browser's page) is read
+// as it is: its data is at hand, and a new drag may reuse the same address.
+QStringList addressesOf(const QDropEvent &event)
+{
+    const QMimeData &data = *event.mimeData();
+    if (event.source())
+        return addressesFromDrop(data);
+    const std::optional<quint64> drag = outsideDragNumber();
+    if (lastReading && lastReading->data == &data && drag && lastReading->drag == drag)
+        return lastReading->addresses;
+    if (lastReading && !drag && lastReading->data == &data)
+        return lastReading->addresses;
+    lastReading = OutsideReading{&data, drag, readAddresses(data)};
+    return lastReading->addresses;
+}
+
+// Where drags are not told apart, the reading lasts for one entry only.
+void forgetReadingOfEntry()
+{
+    if (!outsideDragNumber())
+        lastReading.reset();
 }
 
 class DropTargetFilter : public QObject {
@@ -174,9 +215,8 @@ protected:
                     drag->ignore();
                 return true;
             }
-            // Reading another program's data may be slow: once per entry.
             if (event->type() == QEvent::DragEnter)
-                outsideTaken_ = dropOutside && !addressesOf(*drag->mimeData()).isEmpty();
+                outsideTaken_ = dropOutside && !addressesOf(*drag).isEmpty();
             if (outsideTaken_)
                 acceptAsCopy(drag);
             else
@@ -198,8 +238,8 @@ protected:
                     drop(name);
                 return true;
             }
-            const QStringList addresses =
-                dropOutside ? addressesOf(*dropped->mimeData()) : QStringList();
+            const QStringList addresses = dropOutside ? addressesOf(*dropped) : QStringList();
+            lastReading.reset();
             if (addresses.isEmpty()) {
                 dropped->ignore();
                 return true;
@@ -208,6 +248,9 @@ protected:
             dropOutside(addresses);
             return true;
         }
+        case QEvent::DragLeave:
+            forgetReadingOfEntry();
+            return QObject::eventFilter(watched, event);
         default:
             return QObject::eventFilter(watched, event);
         }
@@ -256,6 +299,8 @@ void makeDropTarget(QWidget *control, std::function<bool(const QString &)> accep
 
 void takeOutsideDrops(QWidget *control, std::function<void(const QStringList &)> drop)
 {
+    // Drags are counted from now on.
+    (void)outsideDragNumber();
     dropTargetFilterOf(control)->dropOutside = std::move(drop);
 }
 

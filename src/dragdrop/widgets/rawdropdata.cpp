@@ -1,5 +1,7 @@
 #include "dragdrop/widgets/rawdropdata.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 
@@ -65,23 +67,73 @@ struct Connection {
     }
 };
 
+// Each drag from another program begins, for each window it enters, with
+// an XdndEnter message on the toolkit's own connection.
+class DragEntries : public QAbstractNativeEventFilter {
+public:
+    explicit DragEntries(xcb_connection_t *connection)
+    {
+        const QByteArray name("XdndEnter");
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+                                  nullptr),
+            &std::free);
+        enter_ = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+            reinterpret_cast<const xcb_client_message_event_t *>(event)->type == enter_)
+            ++entered;
+        return false;
+    }
+
+    quint64 entered = 0;
+
+private:
+    xcb_atom_t enter_;
+};
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1StringView("xcb");
+}
+
 } // namespace
 
-QByteArray rawDropData(const QString &format)
+std::optional<quint64> outsideDragNumber()
 {
-    if (QGuiApplication::platformName() != QLatin1StringView("xcb"))
-        return {};
+    auto *x11 = onX11() ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11)
+        return std::nullopt;
+    // Watched from the first call on, made as the first drop target is.
+    static DragEntries *entries = [x11] {
+        auto *filter = new DragEntries(x11->connection());
+        qApp->installNativeEventFilter(filter);
+        return filter;
+    }();
+    return entries->entered;
+}
+
+std::optional<QByteArray> rawDropData(const QString &format)
+{
+    if (!onX11())
+        return QByteArray();
     Connection connection;
     if (!connection.ok())
-        return {};
+        return QByteArray();
     const xcb_atom_t selection = connection.atom("XdndSelection");
     const xcb_atom_t target = connection.atom(format.toLatin1());
     const xcb_atom_t property = connection.atom("LANTROVE_DROP");
     xcb_convert_selection(connection.x, connection.window, selection, target, property, XCB_CURRENT_TIME);
     xcb_flush(connection.x);
-    const auto answer = connection.answer(QDeadlineTimer(1000));
-    if (!answer || answer->property == XCB_NONE)
-        return {};
+    const auto answer = connection.answer(QDeadlineTimer(kDragSourceBoundMs));
+    if (!answer)
+        return std::nullopt;
+    if (answer->property == XCB_NONE)
+        return QByteArray();
     // Links and titles: far less than the 16 MB read at once.
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection.x,
@@ -90,7 +142,7 @@ QByteArray rawDropData(const QString &format)
                                nullptr),
         &std::free);
     if (!reply || reply->format != 8 || reply->type == connection.atom("INCR"))
-        return {};
+        return QByteArray();
     return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
                       xcb_get_property_value_length(reply.get()));
 }
