@@ -190,20 +190,32 @@ void TForm1::importAnswered(int row, const QString &source, const QStringList &p
     }
     AddressList &list = categories_[row].list->addresses();
     const QString caption = categoryName(row);
-    const QString duplicates = counted(plan.duplicates, "doublon", "doublons");
+    // What is left out, and why: already in the category, or repeated in
+    // what came.
+    const QString already =
+        plan.alreadyInCategory == 0 ? QString()
+        : plan.alreadyInCategory == 1
+            ? QStringLiteral("\r1 doublon déjà dans la rubrique ne sera pas ajouté.")
+            : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.")
+                  .arg(counted(plan.alreadyInCategory, "doublon", "doublons"));
+    const QString repeated =
+        plan.repeatedInSource == 0 ? QString()
+        : plan.repeatedInSource == 1
+            ? QStringLiteral("\r1 adresse répétée dans la source ne sera ajoutée qu'une fois.")
+            : QStringLiteral("\r%1 répétées dans la source ne seront ajoutées qu'une fois.")
+                  .arg(counted(plan.repeatedInSource, "adresse", "adresses"));
     if (plan.added.isEmpty()) {
         dialogs_.showMessage(
             QStringLiteral("Aucune nouvelle adresse à ajouter à la rubrique « %1 ».").arg(caption) +
-            (plan.duplicates ? QStringLiteral("\r%1 déjà dans la rubrique.").arg(duplicates) : QString()));
+            (plan.alreadyInCategory
+                 ? QStringLiteral("\r%1 déjà dans la rubrique.")
+                       .arg(counted(plan.alreadyInCategory, "doublon", "doublons"))
+                 : QString()));
         return;
     }
-    if (!dialogs_.confirm(
-            QStringLiteral("Ajouter %1 à la rubrique « %2 » ?")
-                .arg(counted(plan.added.size(), "adresse", "adresses"), caption) +
-            (plan.duplicates == 0 ? QString()
-             : plan.duplicates == 1
-                 ? QStringLiteral("\r1 doublon déjà dans la rubrique ne sera pas ajouté.")
-                 : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.").arg(duplicates))))
+    if (!dialogs_.confirm(QStringLiteral("Ajouter %1 à la rubrique « %2 » ?")
+                              .arg(counted(plan.added.size(), "adresse", "adresses"), caption) +
+                          already + repeated))
         return;
     recordReplacement(row, QStringLiteral("l'import dans « %1 »").arg(caption), [&] {
         busy([&] {

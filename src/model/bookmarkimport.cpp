@@ -9,16 +9,21 @@ namespace lantrove {
 ImportPlan planImport(const QStringList &category, const QStringList &incoming)
 {
     ImportPlan plan;
-    QSet<QString> present(category.begin(), category.end());
+    const QSet<QString> inCategory(category.begin(), category.end());
+    QSet<QString> taken;
     for (const QString &raw : incoming) {
         if (raw.trimmed().isEmpty() || raw.startsWith(u"place:"))
             continue;
         QString address = addressFromOutside(raw);
-        if (present.contains(address)) {
-            ++plan.duplicates;
+        if (inCategory.contains(address)) {
+            ++plan.alreadyInCategory;
             continue;
         }
-        present.insert(address);
+        if (taken.contains(address)) {
+            ++plan.repeatedInSource;
+            continue;
+        }
+        taken.insert(address);
         plan.added.append(std::move(address));
     }
     return plan;

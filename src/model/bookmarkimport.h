@@ -10,7 +10,8 @@ namespace lantrove {
 // queries and empty addresses are no addresses.
 struct ImportPlan {
     QStringList added;
-    int duplicates = 0; // left out: already in the category, or twice in what came
+    int alreadyInCategory = 0; // left out: the category holds them
+    int repeatedInSource = 0;  // left out: what came holds them more than once
 };
 
 ImportPlan planImport(const QStringList &category, const QStringList &incoming);

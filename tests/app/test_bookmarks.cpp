@@ -69,7 +69,8 @@ TEST_F(Bookmarks, ImportFromABookmarkFileAsksWithTheCountThenAppendsInOrder)
     ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
     EXPECT_EQ(dialogs.choiceRequests[0].size(), 1); // no browser profile in this home
     const QString question = QStringLiteral(
-        "Ajouter 3 adresses à la rubrique « DELPHI » ?\r2 doublons déjà dans la rubrique ne seront pas ajoutés.");
+        "Ajouter 3 adresses à la rubrique « DELPHI » ?\r1 doublon déjà dans la rubrique ne sera pas ajouté."
+        "\r1 adresse répétée dans la source ne sera ajoutée qu'une fois.");
     EXPECT_EQ(dialogs.confirmations(), QStringList{question});
     EXPECT_EQ(delphi()->addresses().count(), 2); // No adds nothing
 
@@ -121,7 +122,9 @@ TEST_F(Bookmarks, ImportFromAChromiumProfileFoundInTheHome)
     ASSERT_TRUE(bookmarks.open(QIODevice::WriteOnly));
     bookmarks.write(R"({"roots":{"bookmark_bar":{"type":"folder","name":"Barre","children":[
         {"type":"url","name":"x","url":"https://chromium.example/"},
-        {"type":"url","name":"d","url":"https://delphi.example/"}]}}})");
+        {"type":"url","name":"d","url":"https://delphi.example/"},
+        {"type":"url","name":"x again","url":"https://chromium.example/"},
+        {"type":"url","name":"x thrice","url":"https://chromium.example/"}]}}})");
     bookmarks.close();
     QFile state(home.filePath(QStringLiteral(".config/chromium/Local State")));
     ASSERT_TRUE(state.open(QIODevice::WriteOnly));
@@ -135,7 +138,8 @@ TEST_F(Bookmarks, ImportFromAChromiumProfileFoundInTheHome)
     EXPECT_EQ(dialogs.choiceRequests[0].value(1),
               "Chromium — Travail (" + home.filePath(QStringLiteral(".config/chromium/Profile 1")) + ")");
     EXPECT_EQ(dialogs.confirmations(),
-              QStringList{"Ajouter 1 adresse à la rubrique « DELPHI » ?\r1 doublon déjà dans la rubrique ne sera pas ajouté."});
+              QStringList{"Ajouter 1 adresse à la rubrique « DELPHI » ?\r1 doublon déjà dans la rubrique ne sera pas ajouté."
+                          "\r2 adresses répétées dans la source ne seront ajoutées qu'une fois."});
     EXPECT_EQ(delphi()->addresses().items().last(), QStringLiteral("https://chromium.example/"));
 }
 

@@ -137,7 +137,7 @@ TEST(FirefoxBookmarks, ExportedFileGoesIntoARealFirefoxAndComesBackOut)
     const ImportPlan plan = planImport({"https://prog.example/b"}, addresses);
     EXPECT_TRUE(plan.added.contains(QStringLiteral("https://prog.example/a?x=1&y=2")));
     EXPECT_FALSE(plan.added.contains(QStringLiteral("https://prog.example/b")));
-    EXPECT_EQ(plan.duplicates, 1);
+    EXPECT_EQ(plan.alreadyInCategory, 1);
 }
 
 TEST(FirefoxBookmarks, ADatabaseThatIsNoneOrTooLargeGivesItsProblem)

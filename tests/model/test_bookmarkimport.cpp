@@ -14,5 +14,12 @@ TEST(PlanImport, KeepsTheOrderAndLeavesOutDuplicatesQueriesAndEmptyOnes)
     };
     const ImportPlan plan = planImport(category, incoming);
     EXPECT_EQ(plan.added, (QStringList{"https://c.example/", "https://d.example/", "javascript:alert(1)"}));
-    EXPECT_EQ(plan.duplicates, 3);
+    EXPECT_EQ(plan.alreadyInCategory, 2);
+    EXPECT_EQ(plan.repeatedInSource, 1);
+
+    // Into an empty category, repeats are the source's own.
+    const ImportPlan empty = planImport({}, {"https://a.example/", "https://a.example/", "https://b.example/"});
+    EXPECT_EQ(empty.added, (QStringList{"https://a.example/", "https://b.example/"}));
+    EXPECT_EQ(empty.alreadyInCategory, 0);
+    EXPECT_EQ(empty.repeatedInSource, 1);
 }
