@@ -1,5 +1,7 @@
 #include "model/addresssearch.h"
 
+#include "model/readableaddress.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -32,6 +34,22 @@ QString foldedKey(QStringView text)
 
 // Appends a text's key in UTF-8, whose matches of a UTF-8 needle fall on
 // whole characters: the search runs over bytes, at the speed of memchr.
+void appendKey(QByteArray &keys, QStringView text);
+
+// An address stored as browsers store it is found by what it reads too:
+// its readable form and that form's words follow its key, each after a line
+// feed, which no needle holds.
+void appendAddressKey(QByteArray &keys, const QString &address)
+{
+    appendKey(keys, address);
+    if (const QString readable = readableAddress(address); !readable.isEmpty()) {
+        keys.append('\n');
+        appendKey(keys, readable);
+        keys.append('\n');
+        appendKey(keys, wordsOf(readable));
+    }
+}
+
 void appendKey(QByteArray &keys, QStringView text)
 {
     if (!isAscii(text)) {
@@ -119,7 +137,7 @@ void appendKeys(const QStringList &addresses, QByteArray &keys, std::vector<qsiz
         if (i + kAhead < addresses.size())
             prefetch(addresses[i + kAhead].constData());
         starts.push_back(keys.size());
-        appendKey(keys, addresses[i]);
+        appendAddressKey(keys, addresses[i]);
         keys.append('\n');
     }
 }

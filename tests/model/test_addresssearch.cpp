@@ -142,3 +142,37 @@ TEST(AddressSearch, AListIndexedAgainFindsAsANewIndex)
                 << change.source << " " << text;
     }
 }
+
+// Addresses stored as browsers store them are found by the words they read:
+// percent-encoded UTF-8 and IDNA hosts in their letters, the marks between
+// words as blanks; what is written stays found too.
+TEST(AddressSearch, EncodedAddressesAreFoundByTheWordsTheyRead)
+{
+    const QStringList fromBrowser{
+        "https://recettes.example.fr/cr%C3%A8me-br%C3%BBl%C3%A9e",
+        "https://xn--ptisserie-b2a.example.fr/%C3%A9clair",
+        "https://xn--zrich-kva.example/",
+        "file:///home/u/caf%E9.txt", // not UTF-8: stays as written
+        "https://plain.example/creme",
+    };
+    AddressSearch search;
+    search.index({{4, &fromBrowser}});
+    const struct {
+        const char *typed;
+        std::vector<AddressPlace> found;
+    } cases[] = {
+        {"creme", {{4, 0}, {4, 4}}},
+        {"crème brûlée", {{4, 0}}},
+        {"CRÈME-BRÛLÉE", {{4, 0}}},
+        {"patisserie", {{4, 1}}},
+        {"pâtisserie example", {{4, 1}}},
+        {"éclair", {{4, 1}}},
+        {"zurich", {{4, 2}}},
+        {"C3%A8me", {{4, 0}}},
+        {"xn--zrich", {{4, 2}}},
+        {"cafe", {}},
+        {"caf%e9", {{4, 3}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(search.find(QString::fromUtf8(c.typed)), c.found) << c.typed;
+}
