@@ -48,6 +48,14 @@ QString scriptsLeftOut(qsizetype count)
                             .arg(count);
 }
 
+// A line of the import's question for what it leaves out; none for none.
+QString leftOutLine(int count, const char *one, const char *many)
+{
+    if (count == 0)
+        return {};
+    return u'\r' + (count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(frenchCount(count)));
+}
+
 // A large file or database takes a moment: the pointer says so meanwhile.
 template <typename Work>
 auto busy(Work &&work)
@@ -192,18 +200,11 @@ void TForm1::importAnswered(int row, const QString &source, const QStringList &p
     const QString caption = categoryName(row);
     // What is left out, and why: already in the category, or repeated in
     // what came.
-    const QString already =
-        plan.alreadyInCategory == 0 ? QString()
-        : plan.alreadyInCategory == 1
-            ? QStringLiteral("\r1 doublon déjà dans la rubrique ne sera pas ajouté.")
-            : QStringLiteral("\r%1 déjà dans la rubrique ne seront pas ajoutés.")
-                  .arg(counted(plan.alreadyInCategory, "doublon", "doublons"));
+    const QString already = leftOutLine(plan.alreadyInCategory, "1 doublon déjà dans la rubrique ne sera pas ajouté.",
+                                        "%1 doublons déjà dans la rubrique ne seront pas ajoutés.");
     const QString repeated =
-        plan.repeatedInSource == 0 ? QString()
-        : plan.repeatedInSource == 1
-            ? QStringLiteral("\r1 adresse répétée dans la source ne sera ajoutée qu'une fois.")
-            : QStringLiteral("\r%1 répétées dans la source ne seront ajoutées qu'une fois.")
-                  .arg(counted(plan.repeatedInSource, "adresse", "adresses"));
+        leftOutLine(plan.repeatedInSource, "1 adresse répétée dans la source ne sera ajoutée qu'une fois.",
+                    "%1 adresses répétées dans la source ne seront ajoutées qu'une fois.");
     if (plan.added.isEmpty()) {
         dialogs_.showMessage(
             QStringLiteral("Aucune nouvelle adresse à ajouter à la rubrique « %1 ».").arg(caption) +

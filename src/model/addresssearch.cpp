@@ -1,5 +1,6 @@
 #include "model/addresssearch.h"
 
+#include "model/prefetch.h"
 #include "model/readableaddress.h"
 
 #include <QThread>
@@ -82,15 +83,6 @@ const char *findBytes(const char *from, const char *end, const QByteArray &needl
         from = hit + 1;
     }
     return nullptr;
-}
-
-void prefetch(const void *address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 // Runs a search of keys first to last over a few parts of [0, count) at

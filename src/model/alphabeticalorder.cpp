@@ -1,5 +1,7 @@
 #include "model/alphabeticalorder.h"
 
+#include "model/prefetch.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <vector>
@@ -22,15 +24,6 @@ const char *const kProbes[] = {
 bool isAscii(char16_t c)
 {
     return c < 0x80;
-}
-
-void prefetch(const void *address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 // Letter case aside, the collator weighs each ASCII character on its own:

@@ -9,40 +9,41 @@ namespace lantrove {
 
 namespace {
 
+// The text with each match of the pattern replaced by what `read` makes of it.
+template <typename Read>
+QString eachReplaced(const QString &text, const QRegularExpression &pattern, Read read)
+{
+    QString replaced;
+    qsizetype done = 0;
+    for (auto matches = pattern.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        replaced += QStringView(text).mid(done, match.capturedStart() - done);
+        replaced += read(match.captured());
+        done = match.capturedEnd();
+    }
+    replaced += QStringView(text).mid(done);
+    return replaced;
+}
+
 // Percent-encoded bytes decoded where they make UTF-8; a run that does not
 // (a file name in another encoding) stays as it is written.
 QString percentDecoded(const QString &address)
 {
     static const QRegularExpression runs(QStringLiteral("(?:%[0-9A-Fa-f]{2})+"));
-    QString decoded;
-    qsizetype done = 0;
-    for (auto match = runs.globalMatch(address); match.hasNext();) {
-        const QRegularExpressionMatch run = match.next();
-        decoded += QStringView(address).mid(done, run.capturedStart() - done);
-        const QByteArray bytes = QByteArray::fromPercentEncoding(run.captured().toLatin1());
+    return eachReplaced(address, runs, [](const QString &run) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        decoded += utf8.hasError() ? run.captured() : text;
-        done = run.capturedEnd();
-    }
-    decoded += QStringView(address).mid(done);
-    return decoded;
+        const QString text = utf8.decode(QByteArray::fromPercentEncoding(run.toLatin1()));
+        return utf8.hasError() ? run : text;
+    });
 }
 
 QString labelsInLetters(const QString &text)
 {
     static const QRegularExpression labels(QStringLiteral("xn--[A-Za-z0-9-]+"));
-    QString read;
-    qsizetype done = 0;
-    for (auto match = labels.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch label = match.next();
-        read += QStringView(text).mid(done, label.capturedStart() - done);
-        const QString letters = QUrl::fromAce(label.captured().toLatin1(), QUrl::IgnoreIDNWhitelist);
-        read += letters.isEmpty() ? label.captured() : letters;
-        done = label.capturedEnd();
-    }
-    read += QStringView(text).mid(done);
-    return read;
+    return eachReplaced(text, labels, [](const QString &label) {
+        const QString letters = QUrl::fromAce(label.toLatin1(), QUrl::IgnoreIDNWhitelist);
+        return letters.isEmpty() ? label : letters;
+    });
 }
 
 } // namespace

@@ -27,20 +27,6 @@ source "$(dirname "$0")/accessible_texts.sh"
 require_gnome firefox-esr chromium
 [[ -x $input ]] || { echo "SKIP: no input client for GNOME was built"; exit 77; }
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- windows, bottom to top"
-  gnome_windows 2>/dev/null || true
-  if gnome_tests Screenshot "$runtime/failed.png" >/dev/null 2>&1; then
-    cp "$runtime/failed.png" "${TMPDIR:-/tmp}/gnome_capture_failed.png" &&
-      echo "the screen at the end: ${TMPDIR:-/tmp}/gnome_capture_failed.png"
-  fi
-  for log in "$work"/*.log; do
-    [[ -s $log ]] && { echo "--- $log"; tail -15 "$log"; }
-  done
-  [[ -z ${KEEP_ON_FAILURE:-} ]] || { echo "kept: $work"; sleep "$KEEP_ON_FAILURE"; }
-  exit 1
-}
 pages=$work/pages
 mkdir -p "$pages" "$work/app"
 cp "$program" "$work/app/Lantrove"

@@ -158,3 +158,21 @@ gnome_windows() { gnome_tests Windows | grep -v '^$' || true; }
 gnome_activate() { # TITLE: as a click on it in the overview
   [[ $(gnome_tests Activate "$1") == true ]]
 }
+
+# Ends the test as failed, with what the desktop showed: its windows, the
+# screen (kept as /tmp/<test>_failed.png) and the end of each log.
+fail() {
+  local shot
+  shot=${TMPDIR:-/tmp}/$(basename "$0" .sh)_failed.png
+  echo "FAIL: $*"
+  echo "--- windows, bottom to top"
+  gnome_windows 2>/dev/null || true
+  if gnome_tests Screenshot "$runtime/failed.png" >/dev/null 2>&1; then
+    cp "$runtime/failed.png" "$shot" && echo "the screen at the end: $shot"
+  fi
+  for log in "$work"/*.log; do
+    [[ -s $log ]] && { echo "--- $log"; tail -15 "$log"; }
+  done
+  [[ -z ${KEEP_ON_FAILURE:-} ]] || { echo "kept: $work"; sleep "$KEEP_ON_FAILURE"; }
+  exit 1
+}

@@ -15,17 +15,6 @@ source "$(dirname "$0")/gnome_session.sh"
 require_gnome
 [[ -x $input ]] || { echo "SKIP: no input client for GNOME was built"; exit 77; }
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- windows, bottom to top"
-  gnome_windows 2>/dev/null || true
-  if gnome_tests Screenshot "$runtime/failed.png" >/dev/null 2>&1; then
-    cp "$runtime/failed.png" "${TMPDIR:-/tmp}/gnome_window_failed.png" &&
-      echo "the screen at the end: ${TMPDIR:-/tmp}/gnome_window_failed.png"
-  fi
-  tail -n 15 "$work"/*.log 2>/dev/null || true
-  exit 1
-}
 
 start_gnome_session "$work/home" no-x11 absent
 cp "$program" "$work/Lantrove"

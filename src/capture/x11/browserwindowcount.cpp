@@ -18,15 +18,6 @@ namespace {
 // tools have other roles.
 constexpr QByteArrayView kBrowserRole = "browser";
 
-xcb_atom_t atom(xcb_connection_t *connection, QByteArrayView name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.data()),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 } // namespace
 
 int browserWindowsOfProcess(qint64 pid)
@@ -43,7 +34,7 @@ int browserWindowsOfProcess(qint64 pid)
         return -1;
     int count = -1;
     xcb_ewmh_get_windows_reply_t clients;
-    const xcb_atom_t roleAtom = atom(connection.get(), "WM_WINDOW_ROLE");
+    const xcb_atom_t roleAtom = atomNamed(connection.get(), "WM_WINDOW_ROLE", true);
     if (screen >= 0 && screen < ewmh.nb_screens && roleAtom != XCB_ATOM_NONE &&
         xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &clients, nullptr)) {
         count = 0;

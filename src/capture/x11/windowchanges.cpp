@@ -1,5 +1,7 @@
 #include "capture/x11/windowchanges.h"
 
+#include "capture/x11/windowproperty.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -13,14 +15,6 @@ namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atomOf(xcb_connection_t *connection, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? xcb_atom_t(reply->atom) : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // The windows (32-bit values) of a property, at most 64 K of them.
 std::vector<xcb_window_t> windowsOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
@@ -91,11 +85,11 @@ X11WindowChanges::X11WindowChanges()
     if (!screens.rem)
         return;
     server->root = screens.data->root;
-    server->activeWindow = atomOf(connection, "_NET_ACTIVE_WINDOW");
-    server->clientList = atomOf(connection, "_NET_CLIENT_LIST");
-    server->name = atomOf(connection, "_NET_WM_NAME");
-    server->userTime = atomOf(connection, "_NET_WM_USER_TIME");
-    server->userTimeWindow = atomOf(connection, "_NET_WM_USER_TIME_WINDOW");
+    server->activeWindow = atomNamed(connection, "_NET_ACTIVE_WINDOW", false);
+    server->clientList = atomNamed(connection, "_NET_CLIENT_LIST", false);
+    server->name = atomNamed(connection, "_NET_WM_NAME", false);
+    server->userTime = atomNamed(connection, "_NET_WM_USER_TIME", false);
+    server->userTimeWindow = atomNamed(connection, "_NET_WM_USER_TIME_WINDOW", false);
     server->wakeUp = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, server->wakeUp, server->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);

@@ -18,4 +18,14 @@ QByteArray windowTextProperty(xcb_connection_t *connection, xcb_window_t window,
                       xcb_get_property_value_length(reply.get()));
 }
 
+xcb_atom_t atomNamed(xcb_connection_t *connection, QByteArrayView name, bool onlyIfExists)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, onlyIfExists ? 1 : 0, uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 } // namespace lantrove
