@@ -3,6 +3,7 @@
 #include "app/keyboardbuttons.h"
 #include "capture/externalbrowser.h"
 #include "export/htmlpage.h"
+#include "model/addressnames.h"
 #include "model/addresssearch.h"
 #include "model/bookmarkimport.h"
 #include "model/categorytable.h"
@@ -116,6 +117,10 @@ public:
     // A category's name as the user reads it: its caption, or a name of its
     // own when the caption is empty.
     QString categoryName(int row) const;
+    // The names of the addresses, whatever lists hold them. A name that
+    // comes with an address is taken where the address has none yet.
+    const AddressNames &names() const { return names_; }
+    void nameArrived(const QString &address, QStringView name);
     void CheckTriClick();
     void Trieradresses();
     void editperso1KeyPress(QChar key);
@@ -276,6 +281,7 @@ private:
     QString greenBoxText_; // the green box's whole text
     FindBox *findBox_ = nullptr; // made on first use
     UndoHistory history_; // for the run only
+    AddressNames names_;
     FileDialogRequest importDialog_; // keep the last chosen file and filter
     FileDialogRequest exportDialog_;
     bool centred_ = false;
