@@ -6,7 +6,7 @@
 
 #include "app/addresslistview.h"
 #include "browser/webbrowser.h"
-#include "export/browserbookmarks.h"
+#include "bookmarks/browserbookmarks.h"
 #include "export/htmlpage.h"
 #include "storage/linefile.h"
 #include "storage/wholefile.h"

@@ -1,9 +1,9 @@
 // A browser's bookmark file (HTML) as an import reads it, and the same
 // bookmarks written out for a browser and read again.
 #include "check.h"
-#include "export/browserbookmarks.h"
+#include "bookmarks/browserbookmarks.h"
 #include "export/scriptaddress.h"
-#include "storage/bookmarkfile.h"
+#include "bookmarks/bookmarkfile.h"
 
 #include <map>
 

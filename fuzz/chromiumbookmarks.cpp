@@ -1,6 +1,6 @@
 // A Chromium-family profile's Bookmarks file as an import reads it.
 #include "check.h"
-#include "storage/chromiumbookmarks.h"
+#include "bookmarks/chromiumbookmarks.h"
 
 using namespace lantrove;
 

@@ -1,7 +1,7 @@
 #include "support/menusteps.h"
 #include "support/windowfixture.h"
 
-#include "storage/bookmarkfile.h"
+#include "bookmarks/bookmarkfile.h"
 
 #include <QPushButton>
 #include <QScopeGuard>

@@ -1,4 +1,4 @@
-#include "export/browserbookmarks.h"
+#include "bookmarks/browserbookmarks.h"
 
 #include "export/scriptaddress.h"
 #include "model/openableaddress.h"

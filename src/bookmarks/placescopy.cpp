@@ -1,4 +1,4 @@
-#include "import/placescopy.h"
+#include "bookmarks/placescopy.h"
 
 #include "capture/sources/firefoxplaces.h"
 

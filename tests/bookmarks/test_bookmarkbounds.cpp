@@ -1,7 +1,7 @@
 // The bookmark readers against inputs built to cost: a time that grows with
 // the size, never faster, and a reading that stops at its bound.
-#include "storage/bookmarkfile.h"
-#include "storage/chromiumbookmarks.h"
+#include "bookmarks/bookmarkfile.h"
+#include "bookmarks/chromiumbookmarks.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

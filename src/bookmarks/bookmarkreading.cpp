@@ -1,4 +1,4 @@
-#include "storage/bookmarkreading.h"
+#include "bookmarks/bookmarkreading.h"
 
 #include "platform/nativepath.h"
 #include "storage/regularfile.h"

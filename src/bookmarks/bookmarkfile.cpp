@@ -1,4 +1,4 @@
-#include "storage/bookmarkfile.h"
+#include "bookmarks/bookmarkfile.h"
 
 #include "storage/cp1252.h"
 

@@ -1,7 +1,7 @@
-#include "export/browserbookmarks.h"
-#include "import/browserprofiles.h"
-#include "import/firefoxbookmarks.h"
-#include "model/bookmarkimport.h"
+#include "bookmarks/browserbookmarks.h"
+#include "bookmarks/browserprofiles.h"
+#include "bookmarks/firefoxbookmarks.h"
+#include "bookmarks/bookmarkimport.h"
 #include "support/hostileplaces.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/bookmarkreading.h"
+#include "bookmarks/bookmarkreading.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "import/browserprofiles.h"
+#include "bookmarks/browserprofiles.h"
 
 #include "capture/linux/chromiumprofile.h"
 

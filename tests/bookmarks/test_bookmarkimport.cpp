@@ -1,4 +1,4 @@
-#include "model/bookmarkimport.h"
+#include "bookmarks/bookmarkimport.h"
 
 #include <gtest/gtest.h>
 

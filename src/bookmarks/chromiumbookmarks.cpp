@@ -1,4 +1,4 @@
-#include "storage/chromiumbookmarks.h"
+#include "bookmarks/chromiumbookmarks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

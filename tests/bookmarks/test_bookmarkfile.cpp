@@ -1,6 +1,6 @@
-#include "export/browserbookmarks.h"
+#include "bookmarks/browserbookmarks.h"
 #include "export/scriptaddress.h"
-#include "storage/bookmarkfile.h"
+#include "bookmarks/bookmarkfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "import/firefoxbookmarks.h"
+#include "bookmarks/firefoxbookmarks.h"
 
 #include "capture/sources/firefoxplaces.h"
-#include "import/placescopy.h"
+#include "bookmarks/placescopy.h"
 #include "capture/sources/sqlitebound.h"
 
 #include <QDir>
