@@ -143,8 +143,11 @@ void TForm1::takeDrops(QWidget *target, std::function<bool(const QString &)> acc
 
 void TForm1::takeOutsideDrops(QWidget *target, std::function<void(const QStringList &)> drop)
 {
-    lantrove::takeOutsideDrops(target, [this, drop = std::move(drop)](const QStringList &addresses) {
-        runGuarded(dialogs_, [&] { drop(addresses); });
+    lantrove::takeOutsideDrops(target, [this, drop = std::move(drop)](const DroppedAddresses &dropped) {
+        runGuarded(dialogs_, [&] {
+            drop(dropped.addresses);
+            outsideDropNamesArrived(dropped.names);
+        });
     });
 }
 

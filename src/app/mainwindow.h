@@ -97,6 +97,9 @@ public:
     void ListCategorieOutsideDrop(int row, const QStringList &addresses);
     void Edit3OutsideDrop(const QStringList &addresses);
     void ComboBoxUrlOutsideDrop(const QStringList &addresses);
+    // After any of them: the names the drop gave the addresses that a list
+    // now holds.
+    void outsideDropNamesArrived(const QHash<QString, QString> &names);
 
     // The categories (mainwindow_categories.cpp). Each family of ten handlers
     // is one handler taking the category's row of the category table.

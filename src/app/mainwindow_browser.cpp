@@ -3,6 +3,7 @@
 #include "app/addresslistview.h"
 #include "app/sizedlabel.h"
 #include "browser/webbrowser.h"
+#include "model/arrivingname.h"
 #include "model/outsideaddress.h"
 #include "platform/error.h"
 #include "ui_mainwindow.h"
@@ -213,7 +214,7 @@ void TForm1::BtnCaptadressesClick()
         setSizedText(ui_->Labadresse, kNoPageToCapture);
         return;
     }
-    QStringList links;
+    QList<PageLink> links;
     {
         waitingForLinks_ = true;
         const auto waited = qScopeGuard([this] {
@@ -223,7 +224,13 @@ void TForm1::BtnCaptadressesClick()
         });
         links = browser.links();
     }
-    ui_->ListBox1->addresses().appendAll(addressesFromOutside(links));
+    QStringList addresses;
+    addresses.reserve(links.size());
+    for (const PageLink &link : links)
+        addresses.append(addressFromOutside(link.address));
+    ui_->ListBox1->addresses().appendAll(addresses);
+    for (qsizetype at = 0; at < links.size(); ++at)
+        nameArrived(addresses[at], arrivingName(links[at].text, addresses[at]));
 }
 
 void TForm1::WebBrowser1StatusTextChange(const QString &text)

@@ -3,6 +3,7 @@
 #include "app/addresslistview.h"
 #include "app/importprogressbox.h"
 #include "capture/extraction.h"
+#include "model/arrivingname.h"
 #include "model/outsideaddress.h"
 #include "platform/guard.h"
 #include "ui_mainwindow.h"
@@ -220,9 +221,11 @@ void TForm1::enableDesktopHelperAndCapture()
 void TForm1::captureAnswered(const QString &reply, ReadProblem problem)
 {
     // The test is on the trimmed reply, the cut on the reply as received.
-    if (!isBlank(reply))
-        ui_->ListBox1->addresses().add(addressFromOutside(ExtraireUrl(reply)));
-    else if (problem == ReadProblem::desktopHelperDisabled) {
+    if (!isBlank(reply)) {
+        const QString address = addressFromOutside(ExtraireUrl(reply));
+        ui_->ListBox1->addresses().add(address);
+        nameArrived(address, arrivingName(replyTitle(reply), address));
+    } else if (problem == ReadProblem::desktopHelperDisabled) {
         showConnected();
         // No question while the window waits to close.
         if (!closeAfterWait_ && dialogs_.confirm(problemText(problem)))

@@ -65,7 +65,19 @@ const SaveFormat *formatOfName(const QString &path)
 }
 
 // Runs apart from the page's own scripts, which cannot tamper with it.
-const QString kLinksScript = QStringLiteral("Array.from(document.links, function (a) { return a.href; })");
+// Each link as [address, text]: what a person reads of it is its visible
+// text, else its title, else the alternative text of its image (or of the
+// image map's area itself).
+const QString kLinksScript = QStringLiteral(
+    "Array.from(document.links, function (a) {"
+    "  var text = (a.innerText || '').trim();"
+    "  if (!text) text = (a.getAttribute('title') || '').trim();"
+    "  if (!text) {"
+    "    var image = a.querySelector ? a.querySelector('img[alt]') : null;"
+    "    text = ((image ? image.getAttribute('alt') : a.getAttribute('alt')) || '').trim();"
+    "  }"
+    "  return [a.href, text];"
+    "})");
 
 QString pageFileName(const QWebEngineView &view, const char *suffix)
 {
@@ -477,7 +489,7 @@ QString WebBrowser::shownAddress(const QUrl &url) const
 
 bool WebBrowser::hasDocument() const { return view_ && !view_->url().isEmpty(); }
 
-QStringList WebBrowser::links()
+QList<PageLink> WebBrowser::links()
 {
     if (!hasDocument())
         return {};
@@ -502,10 +514,12 @@ QStringList WebBrowser::links()
                                    "être lus. Ouvrez une autre page, ou rechargez celle-ci."));
     if (pending->result->typeId() != QMetaType::QVariantList)
         throw Error(QStringLiteral("Impossible de lire les liens de la page."));
-    QStringList addresses;
-    for (const QVariant &address : pending->result->toList())
-        addresses << address.toString();
-    return addresses;
+    QList<PageLink> links;
+    for (const QVariant &link : pending->result->toList()) {
+        const QVariantList parts = link.toList();
+        links.append({parts.value(0).toString(), parts.value(1).toString()});
+    }
+    return links;
 }
 
 QWidget *WebBrowser::view() const { return view_; }

@@ -20,6 +20,16 @@ class QWidget;
 
 namespace lantrove {
 
+// A link of the shown page: its target address and its text as it reads on
+// the page (its visible text, else its title, else the text in place of an
+// image inside it), empty when it has none.
+struct PageLink {
+    QString address;
+    QString text;
+
+    friend bool operator==(const PageLink &, const PageLink &) = default;
+};
+
 // The embedded web browser: a thin wrapper over the web engine, made inside
 // its host widget and filling it. It offers the operations and the four events
 // that the browser page uses, under their usual names.
@@ -74,10 +84,10 @@ public:
 
     // Whether a document is shown (nothing has been navigated to yet: none).
     bool hasDocument() const;
-    // The target addresses of the shown document's links, in document order,
-    // read in one call to the engine; empty when no document is shown.
+    // The shown document's links, in document order, read in one call to the
+    // engine; empty when no document is shown.
     // Throws Error when the engine gives no answer in time.
-    QStringList links();
+    QList<PageLink> links();
 
     // The engine's view, for tests that need to point at the page.
     QWidget *view() const;

@@ -21,4 +21,9 @@ QString LireInfoFenetre(ExternalBrowser &browser, const QString &service);
 // 1-based position of the first comma; empty when n <= 0.
 QString ExtraireUrl(const QString &reply);
 
+// The page's title that a reply carries after its address, its quotes taken
+// off: what follows the address's closing quote and the comma after it.
+// Empty when the reply has no such field.
+QString replyTitle(const QString &reply);
+
 } // namespace lantrove

@@ -1,8 +1,11 @@
 #include "dragdrop/outsidedrop.h"
 
+#include "dragdrop/htmllinks.h"
+#include "model/arrivingname.h"
 #include "model/outsideaddress.h"
 
 #include <QMimeData>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -15,6 +18,7 @@ namespace {
 const QString kUriList = QStringLiteral("text/uri-list");
 const QString kMozUrl = QStringLiteral("text/x-moz-url");
 const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
+const QString kHtml = QStringLiteral("text/html");
 
 // The length of a text in UTF-8, counted without making it.
 qsizetype utf8Length(QStringView text)
@@ -145,18 +149,33 @@ QStringList addressesFromUriList(QByteArrayView bytes)
     return addresses;
 }
 
-QStringList addressesFromMozUrl(QByteArrayView bytes)
+QList<TitledAddress> titledAddressesFromMozUrl(QByteArrayView bytes)
 {
     const QString text = decodeUtf16OrUtf8(bytes);
-    QStringList addresses;
+    QList<TitledAddress> addresses;
     // Only LF parts the lines, so that a title holding any other line end
     // cannot shift the pairs.
     bool isAddress = true;
+    bool titleDue = false; // the line after a usable address is its title
     forEachLine(withoutTrailingNuls(text), isLf, [&](QStringView line) {
-        if (isAddress)
-            addLine(addresses, line);
+        if (isAddress) {
+            std::optional<QString> address = addressOfLine(line);
+            titleDue = address.has_value();
+            if (address)
+                addresses.append({std::move(*address), {}});
+        } else if (titleDue) {
+            addresses.back().title = line.toString();
+        }
         isAddress = !isAddress;
     });
+    return addresses;
+}
+
+QStringList addressesFromMozUrl(QByteArrayView bytes)
+{
+    QStringList addresses;
+    for (TitledAddress &titled : titledAddressesFromMozUrl(bytes))
+        addresses.append(std::move(titled.address));
     return addresses;
 }
 
@@ -167,15 +186,33 @@ QStringList addressesFromText(QStringView text)
     return addresses;
 }
 
-QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent)
+QHash<QString, QString> namesFromHtml(QByteArrayView bytes)
+{
+    QHash<QString, QString> names;
+    for (const HtmlLink &link : linksOfHtml(decodeUtf16OrUtf8(bytes))) {
+        const std::optional<QString> address = addressOfLine(link.href);
+        if (!address || names.contains(*address))
+            continue;
+        if (QString name = arrivingName(link.text, *address); !name.isEmpty())
+            names.insert(*address, std::move(name));
+    }
+    return names;
+}
+
+namespace {
+
+QStringList addressesOfDrop(const QMimeData &data, const QList<TitledAddress> &fromMozUrlTitled)
 {
     // Qt on X11 lists text/x-moz-url as text/uri-list and gives its first
     // link only: the type with more links wins.
     QStringList fromUriList =
         data.hasFormat(kUriList) ? addressesFromUriList(data.data(kUriList)) : QStringList();
-    QStringList fromMozUrl = addressesFromMozUrl(mozUrlAsSent ? *mozUrlAsSent : data.data(kMozUrl));
-    if (fromMozUrl.size() > fromUriList.size())
+    if (fromMozUrlTitled.size() > fromUriList.size()) {
+        QStringList fromMozUrl;
+        for (const TitledAddress &titled : fromMozUrlTitled)
+            fromMozUrl.append(titled.address);
         return fromMozUrl;
+    }
     if (!fromUriList.isEmpty())
         return fromUriList;
     // Qt's text() falls back on the links of a drop without text; only a
@@ -188,6 +225,37 @@ QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteAr
         return format.startsWith(QLatin1StringView("text/plain"));
     });
     return hasText ? addressesFromText(data.text()) : QStringList();
+}
+
+} // namespace
+
+QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent)
+{
+    return addressesOfDrop(data, titledAddressesFromMozUrl(mozUrlAsSent ? *mozUrlAsSent : data.data(kMozUrl)));
+}
+
+DroppedAddresses namedAddressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent)
+{
+    const QList<TitledAddress> titled =
+        titledAddressesFromMozUrl(mozUrlAsSent ? *mozUrlAsSent : data.data(kMozUrl));
+    DroppedAddresses drop{addressesOfDrop(data, titled), {}};
+    if (drop.addresses.isEmpty())
+        return drop;
+    const QSet<QString> dropped(drop.addresses.cbegin(), drop.addresses.cend());
+    for (const TitledAddress &each : titled) {
+        if (!dropped.contains(each.address) || drop.names.contains(each.address))
+            continue;
+        if (QString name = arrivingName(each.title, each.address); !name.isEmpty())
+            drop.names.insert(each.address, std::move(name));
+    }
+    if (drop.names.size() < dropped.size() && data.hasFormat(kHtml)) {
+        const QHash<QString, QString> fromHtml = namesFromHtml(data.data(kHtml));
+        for (auto it = fromHtml.cbegin(); it != fromHtml.cend(); ++it) {
+            if (dropped.contains(it.key()) && !drop.names.contains(it.key()))
+                drop.names.insert(it.key(), it.value());
+        }
+    }
+    return drop;
 }
 
 } // namespace lantrove

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
@@ -35,6 +36,16 @@ QStringList addressesFromUriList(QByteArrayView bytes);
 // toolkit has already converted it.
 QStringList addressesFromMozUrl(QByteArrayView bytes);
 
+// The same with each address's title, as it came (a title line that the
+// source left empty gives an empty title).
+struct TitledAddress {
+    QString address;
+    QString title;
+
+    friend bool operator==(const TitledAddress &, const TitledAddress &) = default;
+};
+QList<TitledAddress> titledAddressesFromMozUrl(QByteArrayView bytes);
+
 // Plain text: every line is an address. Lines end at CR LF, CR, LF, vertical
 // tab, form feed, next line, line separator and paragraph separator.
 QStringList addressesFromText(QStringView text);
@@ -45,5 +56,23 @@ QStringList addressesFromText(QStringView text);
 // mozUrlAsSent is the text/x-moz-url as the source sent it, where the
 // toolkit does not give it: the toolkit is then not asked for it.
 QStringList addressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent = {});
+
+// The addresses of a drop, as addressesFromDrop() gives them, and the name
+// that the drop gives some of them: the title beside it in the
+// text/x-moz-url, else the text of its link in the text/html (any encoding,
+// as text/x-moz-url). A text/uri-list or plain text names nothing, and
+// neither type adds an address. Each address keeps the first name it is
+// given; no name says only the address again (arrivingName()).
+struct DroppedAddresses {
+    QStringList addresses;
+    QHash<QString, QString> names;
+
+    friend bool operator==(const DroppedAddresses &, const DroppedAddresses &) = default;
+};
+DroppedAddresses namedAddressesFromDrop(const QMimeData &data, const std::optional<QByteArray> &mozUrlAsSent = {});
+
+// The names that the links of HTML give addresses, keyed by the addresses
+// as the lists keep them.
+QHash<QString, QString> namesFromHtml(QByteArrayView bytes);
 
 } // namespace lantrove

@@ -56,3 +56,27 @@ TEST(LireInfoFenetre, TakesTheReplyUpToItsFirstZero)
     browser.reply = QString(QChar(u'\0')) + QStringLiteral("\"x\",");
     EXPECT_EQ(LireInfoFenetre(browser, QStringLiteral("IExplore")), "");
 }
+
+TEST(ReplyTitle, TakesTheTitleAfterTheAddress)
+{
+    const struct {
+        const char *what;
+        const char *reply;
+        const char *title;
+    } cases[] = {
+        {"address and title", R"("http://a.example/p?q=1","Titre")", "Titre"},
+        {"commas in the address", R"("http://w.example/wiki/Washington,_D.C.","Washington, D.C.")",
+         "Washington, D.C."},
+        {"quotes and commas in the title", R"("http://a.example/","Il a dit "oui", puis "non",")",
+         R"(Il a dit "oui", puis "non",)"},
+        {"an empty title", R"("http://a.example/","")", ""},
+        {"no title field", R"("http://a.example/")", ""},
+        {"the example's empty field", R"("abc",)", ""},
+        {"a title without quotes", R"("http://a.example/",Titre)", "Titre"},
+        {"a title without its closing quote", R"("http://a.example/","Titre)", "Titre"},
+        {"no closing quote after the address", R"("http://a.example/x,y)", ""},
+        {"empty reply", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(replyTitle(QString::fromUtf8(c.reply)), QString::fromUtf8(c.title)) << c.what;
+}

@@ -166,3 +166,121 @@ TEST(OutsideDrop, ADropGivesAllTheLinksOfItsRichestFormat)
     EXPECT_EQ(addressesFromDrop(files),
               (QStringList{"file:///tmp/Mes%20documents/%C3%A9t%C3%A9.txt", "https://a.example/?q=1#top"}));
 }
+
+TEST(OutsideDrop, MozUrlTitlesNameTheirAddresses)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QList<TitledAddress> expected;
+    } cases[] = {
+        {"titles in turn",
+         utf16("http://a.example/\nPage A\nhttp://b.example/\nPage B", QSysInfo::LittleEndian),
+         {{"http://a.example/", "Page A"}, {"http://b.example/", "Page B"}}},
+        {"beyond the code page, as it came",
+         utf16(QStringLiteral("http://москва.рф/\nМосква — главная"), QSysInfo::BigEndian, true),
+         {{"http://xn--80adxhks.xn--p1ai/", QStringLiteral("Москва — главная")}}},
+        {"the last title missing", utf16("http://a.example/\nA\nhttp://b.example/", QSysInfo::LittleEndian),
+         {{"http://a.example/", "A"}, {"http://b.example/", ""}}},
+        // The title of a line that gave no address names nothing else.
+        {"the title of an unusable address is left with it",
+         utf16(QStringLiteral("http://a\u2029.example/\nA\nhttp://b.example/\nB"), QSysInfo::LittleEndian),
+         {{"http://b.example/", "B"}}},
+        {"a title with other line ends stays one title",
+         utf16(QStringLiteral("http://a.example/\nA\rB\r\nhttp://b.example/\nC"), QSysInfo::LittleEndian),
+         {{"http://a.example/", "A\rB\r"}, {"http://b.example/", "C"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(titledAddressesFromMozUrl(c.bytes), c.expected) << c.what;
+}
+
+TEST(OutsideDrop, HtmlLinksNameTheirAddresses)
+{
+    using Names = QHash<QString, QString>;
+    const struct {
+        const char *what;
+        QByteArray html;
+        Names expected;
+    } cases[] = {
+        {"as browsers put a dragged link",
+         "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+         "<a href=\"https://a.example/p?x=1&amp;y=2\">Le   caf\xC3\xA9\n du coin</a>",
+         {{"https://a.example/p?x=1&y=2", QStringLiteral("Le café du coin")}}},
+        {"markup dropped, breaks read as blanks",
+         "<A HREF='http://a.example/'><b>Gras</b><i>Italique</i><br>ligne<span>2</span></a>",
+         {{"http://a.example/", "GrasItalique ligne2"}}},
+        {"references read", "<a href=http://a.example/>Tom &amp; Jerry &lt;3 &eacute;t&#233; &#x2014; &rsquo;&nbsp;!</a>",
+         {{"http://a.example/", QStringLiteral("Tom & Jerry <3 été — ’ !")}}},
+        {"an unknown or unended reference stays", "<a href='http://a.example/'>&bogus; &amp x</a>",
+         {{"http://a.example/", "&bogus; &amp x"}}},
+        {"the title, then an image's text, when there is no text",
+         "<a href='http://t.example/' title='Par le titre'> </a>"
+         "<a href='http://i.example/'><img src='x.png' alt='Par l&#39;image'></a>"
+         "<a href='http://both.example/' title='Titre'><img alt='Image'></a>"
+         "<a href='http://text.example/' title='Titre'>Texte</a>",
+         {{"http://t.example/", "Par le titre"}, {"http://i.example/", "Par l'image"},
+          {"http://both.example/", "Titre"}, {"http://text.example/", "Texte"}}},
+        {"comments, scripts and styles give no text",
+         "<a href='http://a.example/'>un<!-- <b>cach\xC3\xA9</b> -->"
+         "<script>document.write('<a href=x>')</script><style>a{}</style>deux</a>",
+         {{"http://a.example/", "undeux"}}},
+        {"the first link of an address names it",
+         "<a href='http://a.example/'>Premier</a><a href='http://a.example/'>Second</a>",
+         {{"http://a.example/", "Premier"}}},
+        {"a link left open ends at the next, or at the end",
+         "<a href='http://a.example/'>A <a href='http://b.example/'>B",
+         {{"http://a.example/", "A"}, {"http://b.example/", "B"}}},
+        {"no name: no text, only the address, an anchor without href",
+         "<a href='http://empty.example/'></a><a href='http://same.example/'>http://same.example/</a>"
+         "<a href='https://bare.example/'>bare.example</a><a name='top'>Haut</a>",
+         {}},
+        {"a name is cleaned and bounded",
+         "<a href='http://a.example/'>\t" + QByteArray(1500, 'x') + "</a>",
+         {{"http://a.example/", QString(1000, u'x')}}},
+        {"UTF-16, as one browser writes it", utf16("<a href=\"http://a.example/\">Acc\u00e8s</a>", QSysInfo::LittleEndian, true),
+         {{"http://a.example/", QStringLiteral("Accès")}}},
+        {"an href beyond the code page keys the address as the lists keep it",
+         "<a href='http://\xD0\xBC\xD0\xB8\xD1\x80.example/'>Mir</a>", {{"http://xn--h1ahn.example/", "Mir"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(namesFromHtml(c.html), c.expected) << c.what;
+}
+
+TEST(OutsideDrop, ADropNamesOnlyTheAddressesItAdds)
+{
+    using Names = QHash<QString, QString>;
+    const auto drop = [](std::initializer_list<std::pair<const char *, QByteArray>> formats) {
+        auto data = std::make_unique<QMimeData>();
+        for (const auto &[format, bytes] : formats)
+            data->setData(QString::fromLatin1(format), bytes);
+        return namedAddressesFromDrop(*data);
+    };
+    const QByteArray html = "<a href='http://a.example/'>Lien A</a><a href='http://other.example/'>Autre</a>";
+    const struct {
+        const char *what;
+        DroppedAddresses got;
+        DroppedAddresses expected;
+    } cases[] = {
+        {"a link from a browser: the title wins over the link's text",
+         drop({{"text/uri-list", "http://a.example/\r\n"},
+               {"text/x-moz-url", utf16("http://a.example/\nTitre A", QSysInfo::LittleEndian)},
+               {"text/html", html}}),
+         {{"http://a.example/"}, Names{{"http://a.example/", "Titre A"}}}},
+        {"an empty title leaves the name to the link's text",
+         drop({{"text/x-moz-url", utf16("http://a.example/\n\nhttp://b.example/\nB", QSysInfo::LittleEndian)},
+               {"text/html", html}}),
+         {{"http://a.example/", "http://b.example/"},
+          Names{{"http://a.example/", "Lien A"}, {"http://b.example/", "B"}}}},
+        {"a title that is the address names nothing",
+         drop({{"text/x-moz-url", utf16("http://a.example/\nhttp://a.example/", QSysInfo::LittleEndian)}}),
+         {{"http://a.example/"}, {}}},
+        {"links of a file manager, no names", drop({{"text/uri-list", "file:///tmp/a.txt\r\n"}}),
+         {{"file:///tmp/a.txt"}, {}}},
+        {"plain text and HTML: the text's addresses, named by their links",
+         drop({{"text/plain", "http://a.example/\nhttp://b.example/"}, {"text/html", html}}),
+         {{"http://a.example/", "http://b.example/"}, Names{{"http://a.example/", "Lien A"}}}},
+        {"HTML alone adds no address", drop({{"text/html", html}}), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+}

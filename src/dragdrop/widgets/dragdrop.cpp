@@ -151,32 +151,32 @@ void acceptAsCopy(QDropEvent *event)
 struct OutsideReading {
     const QMimeData *data = nullptr;
     std::optional<quint64> drag;
-    QStringList addresses;
+    DroppedAddresses addresses;
 };
 std::optional<OutsideReading> lastReading;
 
 // Qt on X11 shows a text/x-moz-url as a text/uri-list of its first link: the
 // source is asked for the type itself, first. A source that does not answer
 // it is asked nothing more.
-QStringList readAddresses(const QMimeData &data)
+DroppedAddresses readAddresses(const QMimeData &data)
 {
     const QString uriList = QStringLiteral("text/uri-list");
     // Elsewhere the toolkit gives the type as it came.
     if (!data.hasFormat(uriList) || !outsideDragNumber())
-        return addressesFromDrop(data);
+        return namedAddressesFromDrop(data);
     const std::optional<QByteArray> mozUrl = rawDropData(QStringLiteral("text/x-moz-url"));
     if (!mozUrl)
         return {};
-    return addressesFromDrop(data, mozUrl);
+    return namedAddressesFromDrop(data, mozUrl);
 }
 
 // A drag of this process (a link of the built-in browser's page) is read
 // as it is: its data is at hand, and a new drag may reuse the same address.
-QStringList addressesOf(const QDropEvent &event)
+DroppedAddresses addressesOf(const QDropEvent &event)
 {
     const QMimeData &data = *event.mimeData();
     if (event.source())
-        return addressesFromDrop(data);
+        return namedAddressesFromDrop(data);
     const std::optional<quint64> drag = outsideDragNumber();
     if (lastReading && lastReading->data == &data && drag && lastReading->drag == drag)
         return lastReading->addresses;
@@ -199,7 +199,7 @@ public:
 
     std::function<bool(const QString &)> accept;
     std::function<void(const QString &)> drop;
-    std::function<void(const QStringList &)> dropOutside;
+    std::function<void(const DroppedAddresses &)> dropOutside;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -216,7 +216,7 @@ protected:
                 return true;
             }
             if (event->type() == QEvent::DragEnter)
-                outsideTaken_ = dropOutside && !addressesOf(*drag).isEmpty();
+                outsideTaken_ = dropOutside && !addressesOf(*drag).addresses.isEmpty();
             if (outsideTaken_)
                 acceptAsCopy(drag);
             else
@@ -238,9 +238,9 @@ protected:
                     drop(name);
                 return true;
             }
-            const QStringList addresses = dropOutside ? addressesOf(*dropped) : QStringList();
+            const DroppedAddresses addresses = dropOutside ? addressesOf(*dropped) : DroppedAddresses();
             lastReading.reset();
-            if (addresses.isEmpty()) {
+            if (addresses.addresses.isEmpty()) {
                 dropped->ignore();
                 return true;
             }
@@ -297,7 +297,7 @@ void makeDropTarget(QWidget *control, std::function<bool(const QString &)> accep
     filter->drop = std::move(drop);
 }
 
-void takeOutsideDrops(QWidget *control, std::function<void(const QStringList &)> drop)
+void takeOutsideDrops(QWidget *control, std::function<void(const DroppedAddresses &)> drop)
 {
     // Drags are counted from now on.
     (void)outsideDragNumber();

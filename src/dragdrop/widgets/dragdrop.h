@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dragdrop/outsidedrop.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,8 +36,9 @@ void makeDropTarget(QWidget *control, std::function<bool(const QString &source)>
                     std::function<void(const QString &source)> drop);
 
 // Makes a control take outside drops that carry addresses; drop gets them,
-// never none. A control without it refuses outside drops.
-void takeOutsideDrops(QWidget *control, std::function<void(const QStringList &addresses)> drop);
+// never none, with the names the drop gives them. A control without it
+// refuses outside drops.
+void takeOutsideDrops(QWidget *control, std::function<void(const DroppedAddresses &drop)> drop);
 
 // Qt names a drop's source only while its own drag runs. Tests that send
 // drop events without a drag name the source here, nullptr for none.
