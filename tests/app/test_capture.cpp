@@ -290,3 +290,38 @@ TEST(Capture, ADisabledDesktopHelperIsEnabledOnlyWhenTheUserAgrees)
         EXPECT_EQ(capture.dialogs.messages().size(), c.messages);
     }
 }
+
+TEST(Capture, ThePagesTitleNamesTheAddress)
+{
+    const struct {
+        const char *what;
+        const char *reply;
+        const char *address;
+        const char *name;
+    } cases[] = {
+        {"a title", R"("http://a.example/p","Le  café, du coin")", "http://a.example/p", "Le café, du coin"},
+        {"quotes in the title", R"("http://a.example/","Il a dit "oui"")", "http://a.example/", R"(Il a dit "oui")"},
+        {"no title", R"("http://a.example/","")", "http://a.example/", ""},
+        {"the address in place of a title", R"("http://a.example/p","a.example/p")", "http://a.example/p", ""},
+        {"beyond the code page, named as the list keeps it", "\"http://xn--80adxhks.xn--p1ai/\",\"Москва\"",
+         "http://xn--80adxhks.xn--p1ai/", "Москва"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureWindow capture(true);
+        capture.browser.reply = QString::fromUtf8(c.reply);
+        capture.clickCapture();
+        ASSERT_EQ(capture.captureList().last(), QString::fromUtf8(c.address));
+        EXPECT_EQ(capture.window->names().name(QString::fromUtf8(c.address)), QString::fromUtf8(c.name));
+        EXPECT_EQ(capture.window->names().count(), *c.name ? 1 : 0);
+    }
+
+    // A second capture of the page keeps the name it came with first.
+    CaptureWindow capture(true);
+    capture.browser.reply = QStringLiteral(R"("http://a.example/","Avant")");
+    capture.clickCapture();
+    capture.browser.reply = QStringLiteral(R"("http://a.example/","Après")");
+    capture.clickCapture();
+    EXPECT_EQ(capture.captureList().mid(1), (QStringList{"http://a.example/", "http://a.example/"}));
+    EXPECT_EQ(capture.window->names().name(QStringLiteral("http://a.example/")), "Avant");
+}

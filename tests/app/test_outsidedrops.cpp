@@ -325,3 +325,29 @@ TEST_F(OutsideDrops, WhatTheFilesCannotHoldIsFiledAsABrowserWritesIt)
     EXPECT_EQ(items(list(kProg)), filed);
     EXPECT_EQ(items(captureList()), captured);
 }
+
+TEST_F(OutsideDrops, TheNamesADropGivesArriveWithTheAddressesItFiles)
+{
+    const auto browserLinks = [](const QString &pairs) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QStringLiteral("text/x-moz-url"), QByteArray(reinterpret_cast<const char *>(pairs.utf16()),
+                                                                   pairs.size() * 2));
+        data->setData(QStringLiteral("text/html"), "<a href='http://n/3'>Texte du lien</a>");
+        return data;
+    };
+    window->nameArrived(QStringLiteral("http://n/2"), u"Donné avant");
+
+    dropFromOutside(captureList(), *browserLinks("http://n/1\nPremière page\nhttp://n/2\nDeuxième page"));
+    dropFromOutside(button(kProg), *browserLinks("http://n/3\n\nhttp://n/4\nhttp://n/4"));
+    dropFromOutside(greenBox(), *browserLinks("http://n/5\nRien à garder"));
+    dropFromOutside(addressBox(), *browserLinks("http://n/6\nNon plus"));
+
+    EXPECT_EQ(items(captureList()).mid(2), (QStringList{"http://n/1", "http://n/2"}));
+    EXPECT_EQ(items(list(kProg)).mid(1), (QStringList{"http://n/3", "http://n/4"}));
+    // The name given before stays; the empty title lets the link's text name
+    // it; a title that is the address names nothing; the boxes keep none.
+    const QHash<QString, QString> expected{{"http://n/1", QStringLiteral("Première page")},
+                                           {"http://n/2", QStringLiteral("Donné avant")},
+                                           {"http://n/3", "Texte du lien"}};
+    EXPECT_EQ(window->names().all(), expected);
+}

@@ -348,6 +348,40 @@ TEST_F(BrowserPage, CaptureAppendsEveryLinkInDocumentOrder)
     EXPECT_EQ(control<QTabWidget>("PageControl1")->currentWidget(), control("TabSheet4"));
 }
 
+TEST_F(BrowserPage, CaptureNamesEachLinkByWhatItReadsOnThePage)
+{
+    const QString page = writePage("noms.html",
+                                   "<meta charset='utf-8'><style>.cache { display: none }</style>"
+                                   "<a href='a.html'>  Le   café\n du <b>coin</b> </a>"
+                                   "<a href='b.html' title='Par son titre'></a>"
+                                   "<a href='c.html'><img alt='Par son image' src='absente.png'></a>"
+                                   "<a href='d.html' title='Titre laissé'>Vu<span class='cache'> caché</span></a>"
+                                   "<map name='m'><area href='e.html' alt='Une zone' shape='rect' coords='0,0,5,5'>"
+                                   "</map><img usemap='#m' src='absente.png' width='5' height='5'>"
+                                   "<a href='f.html'></a>"
+                                   "<a href='a.html'>Le même lien, plus loin</a>");
+    enterBrowserPage();
+    ASSERT_TRUE(validate(page));
+    const auto address = [&](const char *file) { return urlOf(folder.path(QString::fromLatin1(file))); };
+    // The address itself in place of a text names nothing.
+    const QByteArray itself = "<a href='g.html'>" + address("g.html").toUtf8() + "</a>";
+    const QString second = writePage("adresse.html", itself);
+
+    dialogs.confirmAnswers = {true};
+    click("BtnCaptadresses");
+    ASSERT_EQ(capturedAddresses().size(), 7);
+    const QHash<QString, QString> expected{
+        {address("a.html"), QStringLiteral("Le café du coin")}, {address("b.html"), "Par son titre"},
+        {address("c.html"), "Par son image"}, {address("d.html"), "Vu"}, {address("e.html"), "Une zone"}};
+    EXPECT_EQ(window->names().all(), expected);
+
+    ASSERT_TRUE(validate(second));
+    dialogs.confirmAnswers = {true};
+    click("BtnCaptadresses");
+    EXPECT_EQ(capturedAddresses().last(), address("g.html"));
+    EXPECT_EQ(window->names().all(), expected);
+}
+
 TEST_F(BrowserPage, CaptureWithNoDocumentAddsNothingAndSaysSo)
 {
     enterBrowserPage();
