@@ -14,12 +14,24 @@ namespace lantrove::bench {
 
 namespace {
 
+// Every filed address named, as bookmarks brought in from a browser are:
+// the names are searched too.
+void nameEveryAddress(TForm1 &form, int count)
+{
+    int n = 0;
+    for (const QStringList &category : favorites(count)) {
+        for (const QString &address : category)
+            form.nameArrived(address, QStringLiteral("Page n\u00b0%1 \u2013 Cr\u00e8me et caf\u00e9").arg(++n));
+    }
+}
+
 void findKeystroke(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const ProgramFolder folder(count);
     Window window(folder.location());
     showAndWaitForFirstPaint(*window.form);
+    nameEveryAddress(*window.form, count);
     window.form->Rechercher();
     auto *text = window.form->findChild<QLineEdit *>(QStringLiteral("FindText"));
     // A part of a filed address, typed a letter at a time: the first

@@ -1,8 +1,14 @@
 #include "app/addresslistview.h"
 
+#include "model/readableaddress.h"
+#include "platform/displaytext.h"
+#include "platform/tooltipfilter.h"
+
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace lantrove {
 
@@ -89,6 +95,34 @@ void AddressListView::mouseDoubleClickEvent(QMouseEvent *event)
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit doubleClickedInside();
+}
+
+QString AddressListView::rowTooltip(int row) const
+{
+    const QString &address = list_.at(row);
+    const QString readable = readableAddress(address);
+    QString shown = leftWhole(readable.isEmpty() ? address : readable, kMaxShownLength);
+    // One line each: an address's control characters would break it.
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    const QString name = names_ ? names_->name(address) : QString();
+    return name.isEmpty() ? shown : name + u'\n' + shown;
+}
+
+bool AddressListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid()) {
+            QToolTip::showText(help->globalPos(), plainTooltip(rowTooltip(index.row())), viewport(),
+                               visualRect(index));
+            return true;
+        }
+    }
+    return QListView::viewportEvent(event);
 }
 
 } // namespace lantrove

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/addresslist.h"
+#include "model/addressnames.h"
 
 #include <QListView>
 
@@ -25,6 +26,12 @@ public:
 
     static constexpr int kItemHeight = 13;
 
+    // The names that a row's tooltip shows above its address.
+    void setNames(const AddressNames *names) { names_ = names; }
+    // A row's tooltip: its address's name, then the address as a browser's
+    // address bar shows it. Where no row is, the list's own tooltip shows.
+    QString rowTooltip(int row) const;
+
 signals:
     // A double-click anywhere inside the list, on a row or not.
     void doubleClickedInside();
@@ -37,9 +44,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     AddressList list_;
+    const AddressNames *names_ = nullptr;
     bool selectedRowRemoved_ = false;
 };
 

@@ -16,12 +16,15 @@
 
 namespace lantrove {
 
-// The matches shown: the list's caption, then the address.
+// The matches shown: the list's caption, the address and its name (shown
+// between them).
 class FindMatches : public QAbstractTableModel {
 public:
+    static constexpr int kNameColumn = 2;
+
     FindMatches(const std::vector<FindBox::Searched> &lists, std::function<QString(int)> caption,
-                QObject *parent)
-        : QAbstractTableModel(parent), lists_(lists), caption_(std::move(caption))
+                const AddressNames *names, QObject *parent)
+        : QAbstractTableModel(parent), lists_(lists), caption_(std::move(caption)), names_(names)
     {
     }
 
@@ -37,7 +40,7 @@ public:
     {
         return parent.isValid() ? 0 : int(places_.size());
     }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -47,8 +50,12 @@ public:
         if (index.column() == 0)
             return caption_(place.source);
         for (const FindBox::Searched &searched : lists_) {
-            if (searched.source == place.source && place.index < searched.list->count())
-                return leftWhole(searched.list->items()[place.index], kMaxShownLength);
+            if (searched.source != place.source || place.index >= searched.list->count())
+                continue;
+            const QString &address = searched.list->items()[place.index];
+            if (index.column() == kNameColumn)
+                return names_ ? names_->name(address) : QString();
+            return leftWhole(address, kMaxShownLength);
         }
         return {};
     }
@@ -57,16 +64,19 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        return section == 0 ? QStringLiteral("Rubrique") : QStringLiteral("Adresse");
+        static const QString kHeaders[] = {QStringLiteral("Rubrique"), QStringLiteral("Adresse"),
+                                           QStringLiteral("Nom")};
+        return kHeaders[section];
     }
 
 private:
     const std::vector<FindBox::Searched> &lists_;
     std::function<QString(int)> caption_;
+    const AddressNames *names_;
     std::vector<AddressPlace> places_;
 };
 
-FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> caption,
+FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> caption, const AddressNames *names,
                  std::function<void(AddressPlace)> go, QWidget *parent)
     : QDialog(parent), lists_(std::move(lists)), go_(std::move(go)),
       text_(new QLineEdit(this)), view_(new QTableView(this)), count_(new QLabel(this))
@@ -74,17 +84,18 @@ FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> captio
     setObjectName(QStringLiteral("FindBox"));
     setWindowTitle(QStringLiteral("Rechercher une adresse"));
     setModal(false);
-    resize(560, 320);
+    resize(720, 320);
 
     text_->setObjectName(QStringLiteral("FindText"));
-    text_->setPlaceholderText(QStringLiteral("Une partie de l'adresse cherchée"));
+    text_->setPlaceholderText(QStringLiteral("Une partie de l'adresse ou de son nom"));
     text_->setClearButtonEnabled(true);
     view_->setObjectName(QStringLiteral("FindMatches"));
     count_->setObjectName(QStringLiteral("FindCount"));
     // Its text changes at each keystroke: the box keeps its layout.
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    matches_ = new FindMatches(lists_, std::move(caption), this);
+    search_.setNames(names);
+    matches_ = new FindMatches(lists_, std::move(caption), names, this);
     view_->setModel(matches_);
     // A table lays out only the rows it shows: a hundred thousand matches
     // cost no more to show than ten.
@@ -99,6 +110,8 @@ FindBox::FindBox(std::vector<Searched> lists, std::function<QString(int)> captio
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->horizontalHeader()->resizeSection(0, 120);
+    view_->horizontalHeader()->moveSection(FindMatches::kNameColumn, 1);
+    view_->horizontalHeader()->resizeSection(FindMatches::kNameColumn, 220);
 
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("&Rechercher dans toutes les rubriques et la liste de capture :"), this);
@@ -136,6 +149,21 @@ void FindBox::open()
     activateWindow();
     text_->setFocus();
     text_->selectAll();
+}
+
+void FindBox::namesChanged()
+{
+    staleSources_.clear();
+    for (const Searched &searched : lists_)
+        staleSources_.push_back(searched.source);
+    // Names come by the thousand with an import: one search after them all.
+    if (isVisible() && !searchQueued_) {
+        searchQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            searchQueued_ = false;
+            search();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void FindBox::stale(int source)

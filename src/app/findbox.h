@@ -27,12 +27,14 @@ public:
         const AddressList *list;
     };
 
-    FindBox(std::vector<Searched> lists, std::function<QString(int source)> caption,
+    FindBox(std::vector<Searched> lists, std::function<QString(int source)> caption, const AddressNames *names,
             std::function<void(AddressPlace)> go, QWidget *parent);
     ~FindBox() override;
 
     // Shows the box with its text selected, ready for typing.
     void open();
+    // A name was given, changed or forgotten: the index is made anew.
+    void namesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +48,7 @@ private:
     std::function<void(AddressPlace)> go_;
     AddressSearch search_;
     bool indexed_ = false;
+    bool searchQueued_ = false;
     std::vector<int> staleSources_; // the lists changed since the index was made
     QLineEdit *text_;
     QTableView *view_;

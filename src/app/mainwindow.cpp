@@ -95,7 +95,9 @@ void TForm1::resolveCategoryControls()
         controls.button = findChild<QPushButton *>(QLatin1StringView(category.button));
         controls.page = findChild<QWidget *>(QLatin1StringView(category.page));
         Q_ASSERT(controls.list && controls.button && controls.page);
+        controls.list->setNames(&names_);
     }
+    ui_->ListBox1->setNames(&names_);
 }
 
 // Start-up: every step runs, even when an earlier one failed to load its file.

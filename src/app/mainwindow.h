@@ -124,6 +124,8 @@ public:
     // comes with an address is taken where the address has none yet.
     const AddressNames &names() const { return names_; }
     void nameArrived(const QString &address, QStringView name);
+    // « Renommer… »: the user's own name for an address, or none.
+    void Renommer(const QString &address);
     void CheckTriClick();
     void Trieradresses();
     void editperso1KeyPress(QChar key);
@@ -235,6 +237,14 @@ private:
     void wireAddressMenus();
     void wireUndo();
     AddressList &listNumbered(int list);
+    // Records a step, the names of addresses it took out of every list
+    // forgotten with it (mainwindow_names.cpp).
+    void recordStep(UndoStep step);
+    // Applies a step taken from the history, forward or back, with its names.
+    void applyRecorded(UndoStep &step, bool forward);
+    void forgetNamesOfGone(UndoStep &step, const QStringList &takenOut, bool forward);
+    bool heldAnywhere(const QString &address);
+    void namesChanged();
     // Shows a list, with the address at index selected when there is one.
     void showPlace(AddressPlace place);
     // Moves the contents below a title bar of that height.

@@ -26,17 +26,6 @@ const QString kNotOpenable = QStringLiteral(
 const QString kNoOpener = QStringLiteral(
     "Impossible de lancer le navigateur du bureau pour ouvrir :\r%1");
 
-// An address quoted in a box: its start, on one line.
-QString quoted(const QString &address)
-{
-    QString shown = leftWhole(address, 200);
-    for (QChar &c : shown) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
-    }
-    return shown.size() < address.size() ? shown + QStringLiteral("…") : shown;
-}
-
 } // namespace
 
 void TForm1::wireAddressMenus()
@@ -93,6 +82,8 @@ void TForm1::wireAddressMenus()
              guarded([this](const QString &address) { AfficherDansLantrove(address); })},
             {QStringLiteral("&Copier l'adresse"), QStringLiteral("CopierAdresse"), true,
              guarded([this](const QString &address) { CopierAdresse(address); })},
+            {QStringLiteral("Re&nommer…"), QStringLiteral("Renommer"), true,
+             guarded([this](const QString &address) { Renommer(address); }), {}, QKeySequence(Qt::Key_F2)},
             std::move(filing),
             {QStringLiteral("&Supprimer"), QStringLiteral("Supprimer"), true,
              guarded([remove](const QString &) { remove(); }), {}, QKeySequence(Qt::Key_Delete)},
@@ -146,7 +137,7 @@ void TForm1::Rechercher()
             return source == kCaptureListSource ? QStringLiteral("Capture URL")
                                                 : categoryName(source);
         };
-        findBox_ = new FindBox(std::move(lists), caption, [this](AddressPlace place) {
+        findBox_ = new FindBox(std::move(lists), caption, &names_, [this](AddressPlace place) {
             runGuarded(dialogs_, [&] { AllerA(place); });
         }, this);
     }
@@ -176,11 +167,11 @@ void TForm1::OuvrirDansNavigateur(const QString &address)
 {
     const std::optional<QUrl> url = addressToOpen(address);
     if (!url) {
-        dialogs_.showMessage(kNotOpenable.arg(quoted(address)));
+        dialogs_.showMessage(kNotOpenable.arg(quotedLine(address)));
         return;
     }
     if (!openInWebBrowser(*url))
-        dialogs_.showMessage(kNoOpener.arg(quoted(address)));
+        dialogs_.showMessage(kNoOpener.arg(quotedLine(address)));
 }
 
 // As if typed in the address box and validated, on the browser page.

@@ -35,7 +35,7 @@ void TForm1::ListBox1DblClick()
         return;
     const int selected = ui_->ListBox1->itemIndex();
     if (selected >= 0)
-        history_.record(
+        recordStep(
             {QStringLiteral("la suppression"), {removeRecorded(ui_->ListBox1->addresses(), kCaptureListSource, selected)}});
 }
 

@@ -73,7 +73,7 @@ void TForm1::ListCategorieDblClick(int row)
     AddressListView *list = categories_[row].list;
     const int selected = list->itemIndex();
     if (selected >= 0)
-        history_.record({QStringLiteral("la suppression"), {removeRecorded(list->addresses(), row, selected)}});
+        recordStep({QStringLiteral("la suppression"), {removeRecorded(list->addresses(), row, selected)}});
 }
 
 bool TForm1::ListCategorieDragOver(int, const QString &)
@@ -106,7 +106,7 @@ void TForm1::ClasserDans(int row)
 {
     const AddressListView *captureList = ui_->ListBox1;
     const QString &address = captureList->addresses().at(captureList->itemIndex());
-    history_.record({QStringLiteral("le classement dans « %1 »").arg(categoryName(row)),
+    recordStep({QStringLiteral("le classement dans « %1 »").arg(categoryName(row)),
                      {addRecorded(categories_[row].list->addresses(), row, address)}});
 }
 
@@ -116,7 +116,7 @@ void TForm1::DeplacerVers(int from, int to)
     const int selected = sourceList->itemIndex();
     const QString &address = sourceList->addresses().at(selected);
     ListChange added = addRecorded(categories_[to].list->addresses(), to, address);
-    history_.record({QStringLiteral("le déplacement vers « %1 »").arg(categoryName(to)),
+    recordStep({QStringLiteral("le déplacement vers « %1 »").arg(categoryName(to)),
                      {std::move(added), removeRecorded(sourceList->addresses(), from, selected)}});
 }
 

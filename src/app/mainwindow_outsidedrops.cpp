@@ -26,7 +26,7 @@ void TForm1::ListCategorieOutsideDrop(int row, const QStringList &addresses)
     UndoStep filing{QStringLiteral("le classement dans « %1 »").arg(categoryName(row)), {}};
     for (const QString &address : addresses)
         filing.changes.push_back(addRecorded(categories_[row].list->addresses(), row, address));
-    history_.record(std::move(filing));
+    recordStep(std::move(filing));
 }
 
 // Several addresses reach the clipboard one per line.

@@ -30,23 +30,19 @@ AddressList &TForm1::listNumbered(int list)
 
 void TForm1::recordReplacement(int list, const QString &what, const std::function<void()> &change)
 {
-    history_.record({what, {replaceRecorded(listNumbered(list), list, change)}});
+    recordStep({what, {replaceRecorded(listNumbered(list), list, change)}});
 }
 
 void TForm1::Annuler()
 {
-    if (const std::optional<UndoStep> step = history_.takeUndo()) {
-        if (const auto place = applyStep(*step, false, [this](int list) -> AddressList & { return listNumbered(list); }))
-            showPlace(*place);
-    }
+    if (UndoStep *step = history_.takeUndo())
+        applyRecorded(*step, false);
 }
 
 void TForm1::Retablir()
 {
-    if (const std::optional<UndoStep> step = history_.takeRedo()) {
-        if (const auto place = applyStep(*step, true, [this](int list) -> AddressList & { return listNumbered(list); }))
-            showPlace(*place);
-    }
+    if (UndoStep *step = history_.takeRedo())
+        applyRecorded(*step, true);
 }
 
 // What was put back shows, selected, in its list; the focus stays where it was.

@@ -121,8 +121,10 @@ std::vector<quint32> inParts(std::size_t count, qsizetype bytes, const SearchPar
 
 // Appends the keys of a list, each followed by a line feed, and where each
 // begins in keys.
-void appendKeys(const QStringList &addresses, QByteArray &keys, std::vector<qsizetype> &starts)
+void appendKeys(const QStringList &addresses, const AddressNames *names, QByteArray &keys,
+                std::vector<qsizetype> &starts)
 {
+    const bool named = names && names->count() > 0;
     for (int i = 0; i < addresses.size(); ++i) {
         // Each address lies apart: those ahead are asked for meanwhile.
         constexpr int kAhead = 8;
@@ -130,6 +132,12 @@ void appendKeys(const QStringList &addresses, QByteArray &keys, std::vector<qsiz
             prefetch(addresses[i + kAhead].constData());
         starts.push_back(keys.size());
         appendAddressKey(keys, addresses[i]);
+        if (named) {
+            if (const QString name = names->name(addresses[i]); !name.isEmpty()) {
+                keys.append('\n');
+                appendKey(keys, name);
+            }
+        }
         keys.append('\n');
     }
 }
@@ -170,7 +178,7 @@ void AddressSearch::index(const std::vector<List> &lists)
     lastFound_.clear();
     for (const List &list : lists) {
         firstKeys_.push_back(places_.size());
-        appendKeys(*list.addresses, keys_, starts_);
+        appendKeys(*list.addresses, names_, keys_, starts_);
         for (int i = 0; i < list.addresses->size(); ++i)
             places_.push_back({list.source, i});
     }
@@ -193,7 +201,7 @@ void AddressSearch::reindex(int source)
     keys.reserve(keysSize(*list->addresses));
     std::vector<qsizetype> starts;
     starts.reserve(std::size_t(list->addresses->size()));
-    appendKeys(*list->addresses, keys, starts);
+    appendKeys(*list->addresses, names_, keys, starts);
     const std::size_t newCount = starts.size();
 
     // The other lists' keys move by as much as this one's grew or shrank.

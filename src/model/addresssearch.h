@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/addressnames.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ public:
         const QStringList *addresses;
     };
 
+    // An address is found by its name too, from these names.
+    void setNames(const AddressNames *names) { names_ = names; }
+
     // Indexes the lists as they stand, in this order.
     void index(const std::vector<List> &lists);
     // Indexes one of them again as it stands now, after it changed: only
@@ -50,6 +55,7 @@ private:
     // The lists indexed, and the number of each one's first key; one more
     // number at the end, the count of all keys.
     std::vector<List> lists_;
+    const AddressNames *names_ = nullptr;
     std::vector<std::size_t> firstKeys_;
     // All keys one after the other in UTF-8, each followed by a line feed,
     // which no key holds; starts_[i] is where the i-th key begins.

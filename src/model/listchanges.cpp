@@ -1,5 +1,7 @@
 #include "model/listchanges.h"
 
+#include <QSet>
+
 namespace lantrove {
 
 namespace {
@@ -104,6 +106,57 @@ std::optional<AddressPlace> applyStep(const UndoStep &step, bool forward, const 
             apply(*change);
     }
     return shown;
+}
+
+QStringList addressesTakenOut(const UndoStep &step, bool forward)
+{
+    QSet<QString> seen;
+    QStringList out;
+    const auto takenOut = [&](const QString &address) {
+        if (!seen.contains(address)) {
+            seen.insert(address);
+            out.append(address);
+        }
+    };
+    for (const ListChange &change : step.changes) {
+        switch (change.kind) {
+        case ListChange::Kind::inserted:
+        case ListChange::Kind::removed:
+            if ((change.kind == ListChange::Kind::removed) == forward)
+                takenOut(change.address);
+            break;
+        case ListChange::Kind::replaced: {
+            const QStringList &from = forward ? change.before : change.after;
+            const QStringList &to = forward ? change.after : change.before;
+            if (from.isEmpty())
+                break;
+            const QSet<QString> kept(to.cbegin(), to.cend());
+            for (const QString &address : from) {
+                if (!kept.contains(address))
+                    takenOut(address);
+            }
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+void applyNames(const UndoStep &step, bool forward, AddressNames &names)
+{
+    const auto apply = [&](const NameChange &change) {
+        const QString &name = forward ? change.after : change.before;
+        if (change.withLastCopy && name.isEmpty())
+            return;
+        names.set(change.address, name);
+    };
+    if (forward) {
+        for (const NameChange &change : step.names)
+            apply(change);
+    } else {
+        for (auto change = step.names.rbegin(); change != step.names.rend(); ++change)
+            apply(*change);
+    }
 }
 
 } // namespace lantrove

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/addresslist.h"
+#include "model/addressnames.h"
 #include "model/addresssearch.h"
 #include "model/undohistory.h"
 
@@ -23,5 +24,14 @@ ListChange replaceRecorded(AddressList &list, int number, const std::function<vo
 // back in reverse order (an undo). Returns where the address of the last
 // change applied stands, to be shown, if it is still in its list.
 std::optional<AddressPlace> applyStep(const UndoStep &step, bool forward, const ListsByNumber &lists);
+
+// The addresses that applying the step (forward or back) takes out of a
+// list, each once: removed ones, inserted ones taken back, those a
+// replacement drops.
+QStringList addressesTakenOut(const UndoStep &step, bool forward);
+// Applies the step's name changes, forward or back; a name that went with
+// its address's last copy is left to the caller, who knows where addresses
+// stand.
+void applyNames(const UndoStep &step, bool forward, AddressNames &names);
 
 } // namespace lantrove

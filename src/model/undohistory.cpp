@@ -8,22 +8,27 @@ void UndoHistory::record(UndoStep step)
     redo_.clear();
 }
 
-std::optional<UndoStep> UndoHistory::takeUndo()
+namespace {
+
+UndoStep *moveLast(std::vector<UndoStep> &from, std::vector<UndoStep> &to)
 {
-    if (undo_.empty())
-        return std::nullopt;
-    redo_.push_back(std::move(undo_.back()));
-    undo_.pop_back();
-    return redo_.back();
+    if (from.empty())
+        return nullptr;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return &to.back();
 }
 
-std::optional<UndoStep> UndoHistory::takeRedo()
+} // namespace
+
+UndoStep *UndoHistory::takeUndo()
 {
-    if (redo_.empty())
-        return std::nullopt;
-    undo_.push_back(std::move(redo_.back()));
-    redo_.pop_back();
-    return undo_.back();
+    return moveLast(undo_, redo_);
+}
+
+UndoStep *UndoHistory::takeRedo()
+{
+    return moveLast(redo_, undo_);
 }
 
 } // namespace lantrove

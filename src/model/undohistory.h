@@ -19,11 +19,21 @@ struct ListChange {
     QStringList before, after; // replaced only
 };
 
+// One address's name as a step changed it (an empty name is none): a
+// rename, or a name forgotten with the last copy of its address. A name
+// forgotten so is forgotten again only while no list holds its address.
+struct NameChange {
+    QString address;
+    QString before, after;
+    bool withLastCopy = false;
+};
+
 // What the user did in one go, named for the menu (« la suppression »), with
 // its changes in the order they were made.
 struct UndoStep {
     QString what;
     std::vector<ListChange> changes;
+    std::vector<NameChange> names = {};
 };
 
 // The run's undo and redo history, kept as data: the steps that can be taken
@@ -36,9 +46,11 @@ public:
     const UndoStep *nextUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
     const UndoStep *nextRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
 
-    // Moves the step over to the other side and returns it to be applied.
-    std::optional<UndoStep> takeUndo();
-    std::optional<UndoStep> takeRedo();
+    // Moves the step over to the other side and returns it there, to be
+    // applied (and added to: what applying it did to names); null when there
+    // is none. Valid until the history next changes.
+    UndoStep *takeUndo();
+    UndoStep *takeRedo();
 
 private:
     std::vector<UndoStep> undo_;

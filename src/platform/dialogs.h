@@ -59,6 +59,13 @@ public:
         (void)title, (void)label, (void)items;
         return std::nullopt;
     }
+    // A line of text to type, shown with its current text selected: the
+    // text confirmed, or nothing when cancelled (the default: nobody to ask).
+    virtual std::optional<QString> askText(const QString &title, const QString &label, const QString &text)
+    {
+        (void)title, (void)label, (void)text;
+        return std::nullopt;
+    }
 };
 
 } // namespace lantrove

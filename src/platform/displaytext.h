@@ -41,4 +41,15 @@ inline QString tooltipDisplayText(const QString &text)
     return displayText(leftWhole(text, std::min(bar < 0 ? text.size() : bar, kMaxShownLength)));
 }
 
+// A text quoted in a box: its start, on one line.
+inline QString quotedLine(const QString &text)
+{
+    QString shown = leftWhole(text, 200);
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return shown.size() < text.size() ? shown + QStringLiteral("…") : shown;
+}
+
 } // namespace lantrove

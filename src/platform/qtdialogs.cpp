@@ -226,4 +226,20 @@ std::optional<int> QtDialogs::chooseItem(const QString &title, const QString &la
     return chosen < 0 ? std::nullopt : std::optional(int(chosen));
 }
 
+std::optional<QString> QtDialogs::askText(const QString &title, const QString &label, const QString &text)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(displayText(label));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    // Room for a page's title as browsers show them.
+    dialog.resize(std::max(dialog.sizeHint().width(), 480), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 } // namespace lantrove

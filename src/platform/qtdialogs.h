@@ -23,6 +23,7 @@ public:
     bool choosePrinter(QPrinter &printer) override;
     std::optional<int> chooseItem(const QString &title, const QString &label,
                                   const QStringList &items) override;
+    std::optional<QString> askText(const QString &title, const QString &label, const QString &text) override;
 
 private:
     QString title_;

@@ -9,20 +9,13 @@
 
 namespace lantrove {
 
-namespace {
-
-// A tooltip that Qt would take for rich text (an address such as
-// "<b>x</b>") shows its characters as they are, on the same lines.
-QString asShown(const QString &text)
+QString plainTooltip(const QString &text)
 {
-    const QString shown = tooltipDisplayText(text);
-    if (!Qt::mightBeRichText(shown))
-        return shown;
-    return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() +
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
            QStringLiteral("</p>");
 }
-
-} // namespace
 
 bool TooltipFilter::eventFilter(QObject *watched, QEvent *event)
 {
@@ -32,7 +25,7 @@ bool TooltipFilter::eventFilter(QObject *watched, QEvent *event)
     const QString text = widget->toolTip();
     if (text.isEmpty())
         return QObject::eventFilter(watched, event);
-    const QString shown = asShown(text);
+    const QString shown = plainTooltip(tooltipDisplayText(text));
     if (shown == text)
         return QObject::eventFilter(watched, event);
     auto *help = static_cast<QHelpEvent *>(event);

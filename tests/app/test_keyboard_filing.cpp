@@ -136,7 +136,7 @@ TEST_F(KeyboardFiling, KeyboardMenuOpensWithItsFirstEntryChosenAndEveryEntryHasA
         EXPECT_FALSE(letters.contains(text[mark + 1].toLower())) << name.toStdString();
         letters.insert(text[mark + 1].toLower());
     }
-    EXPECT_EQ(seen.texts.size(), 10u); // every entry was looked at
+    EXPECT_EQ(seen.texts.size(), 11u); // every entry was looked at
 
     // The Menu key, as the platform sends it, the same.
     const auto menuKey = [this] {

@@ -101,4 +101,15 @@ std::optional<int> ScriptedDialogs::chooseItem(const QString &, const QString &l
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::askText(const QString &, const QString &label, const QString &text)
+{
+    shown.push_back({QStringLiteral("text"), label, {}});
+    textRequests.push_back(text);
+    if (textAnswers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
 } // namespace lantrove::testing

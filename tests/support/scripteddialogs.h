@@ -12,7 +12,7 @@ namespace lantrove::testing {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color", "print", "choose"
+        QString kind; // "message", "messagePos", "confirm", "error", "open", "save", "color", "print", "choose", "text"
         QString text;
         QPoint position;
     };
@@ -26,6 +26,9 @@ public:
     std::deque<std::optional<QString>> printAnswers;
     // A choice is the index of the item chosen; nothing cancels.
     std::deque<std::optional<int>> choiceAnswers;
+    // A typed text; nothing cancels. textRequests keeps the text offered.
+    std::deque<std::optional<QString>> textAnswers;
+    QStringList textRequests;
 
     // Runs while a message box is open, as a signal or a session's save
     // that comes in the box's own event loop would.
@@ -50,6 +53,7 @@ public:
     bool choosePrinter(QPrinter &printer) override;
     std::optional<int> chooseItem(const QString &title, const QString &label,
                                   const QStringList &items) override;
+    std::optional<QString> askText(const QString &title, const QString &label, const QString &text) override;
 
 private:
     QStringList textsOf(const QString &kind) const;
