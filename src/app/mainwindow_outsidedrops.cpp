@@ -4,8 +4,6 @@
 #include "model/listchanges.h"
 #include "ui_mainwindow.h"
 
-#include <QSet>
-
 namespace lantrove {
 
 // Links and text dragged from other programs, or from another copy of this
@@ -48,20 +46,8 @@ void TForm1::ComboBoxUrlOutsideDrop(const QStringList &addresses)
 // address that is filed.
 void TForm1::outsideDropNamesArrived(const QHash<QString, QString> &names)
 {
-    if (names.isEmpty())
-        return;
-    QSet<QString> filed;
-    const auto take = [&](const AddressListView *list) {
-        for (const QString &address : list->addresses().items()) {
-            if (names.contains(address))
-                filed.insert(address);
-        }
-    };
-    take(ui_->ListBox1);
-    for (const CategoryControls &category : categories_)
-        take(category.list);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (filed.contains(it.key()))
+        if (heldAnywhere(it.key()))
             nameArrived(it.key(), it.value());
     }
 }

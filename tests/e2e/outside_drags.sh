@@ -4,8 +4,9 @@
 # a browser or a file manager would), a link of a page in Firefox and in
 # Chromium, and a second copy of the program; and drops on the parts of a
 # control that are not its text (a scroll bar, the address box's arrow).
-# Then the program's files must hold exactly what the drops gave, and the
-# clipboard what the green box copied.
+# Then the program's files must hold exactly what the drops gave, the names
+# file the names that came with them, and the clipboard what the green box
+# copied.
 # Usage: outside_drags.sh PATH/TO/Lantrove PATH/TO/drag_source
 set -euo pipefail
 program=$1
@@ -134,6 +135,12 @@ expect_taken "links onto the capture list" copy \
 printf 'http://moz.example/1\nPremier\nhttp://moz.example/2\nSecond' | iconv -f UTF-8 -t UTF-16LE >"$work/moz"
 expect_taken "two links of a text/x-moz-url" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/x-moz-url "$work/moz")"
+# A link whose name comes in the HTML beside it, as a browser puts it.
+printf 'http://html.example/1\r\n' >"$work/html-link"
+printf '<meta charset="utf-8"><a href="http://html.example/1">Lien &amp; <b>texte</b>\n en &eacute;t&eacute;</a>' \
+  >"$work/html"
+expect_taken "a link named by its HTML" copy \
+  "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/html-link" text/html "$work/html")"
 printf 'file:///home/marie/a\xffb.txt\r\nfile:///home/marie/caf\xe9.txt\r\n' >"$work/bytes"
 expect_taken "file names that are not UTF-8" copy \
   "$(drag_from_helper $((bx + 228)) $((by + 300)) text/uri-list "$work/bytes")"
@@ -184,8 +191,9 @@ xdotool mousemove $((bx + 46)) $((by + 44)) click 1; sleep 0.5
 # not installed is left out.
 mkdir "$work/home"
 for name in firefox-esr chromium; do
-  printf '<html><body style="font-size:40px"><a href="http://%s.example/page?x=1&y=2">Un lien</a></body></html>' \
-    "$name" >"$work/home/$name.html"
+  printf '<html><head><title>Page de %s</title></head><body style="font-size:40px">' "$name" >"$work/home/$name.html"
+  printf '<a href="http://%s.example/page?x=1&y=2">Un lien de %s</a></body></html>' "$name" "$name" \
+    >>"$work/home/$name.html"
 done
 chown -R 65534:65534 "$work/home"; chmod 755 "$work"
 as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
@@ -216,11 +224,14 @@ drag_from_browser() {
 from_firefox=""
 from_chromium=""
 icons=""
+browser_names=""
 if command -v firefox-esr >/dev/null; then
   drag_from_browser firefox-esr 'Mozilla Firefox' 60 118 $((bx + 590)) $((by + 220)) \
     141 64 $((bx + 228)) $((by + 320))
   from_firefox='F3!http://firefox-esr.example/page?x=1&y=2\r\n'
   icons+="file://$work/home/firefox-esr.html\r\n"
+  browser_names+="Un lien de firefox-esr\thttp://firefox-esr.example/page?x=1&y=2\r\n"
+  browser_names+="Page de firefox-esr\tfile://$work/home/firefox-esr.html\r\n"
 else
   echo "note: firefox-esr is not installed, no drag from it"
 fi
@@ -229,6 +240,8 @@ if command -v chromium >/dev/null; then
     195 63 $((bx + 228)) $((by + 320))
   from_chromium='F1!http://chromium.example/page?x=1&y=2\r\n'
   icons+="file://$work/home/chromium.html\r\n"
+  browser_names+="Un lien de chromium\thttp://chromium.example/page?x=1&y=2\r\n"
+  browser_names+="Page de chromium\tfile://$work/home/chromium.html\r\n"
 else
   echo "note: chromium is not installed, no drag from it"
 fi
@@ -264,7 +277,7 @@ close_copy "$a" "$copy_a"
 } >"$work/b/favoris.expected"
 {
   printf 'http://capture.example/\r\nhttp://liste.example/1\r\nfile:///tmp/Mes%%20notes.txt\r\n'
-  printf 'http://moz.example/1\r\nhttp://moz.example/2\r\n'
+  printf 'http://moz.example/1\r\nhttp://moz.example/2\r\nhttp://html.example/1\r\n'
   printf 'file:///home/marie/a%%FFb.txt\r\nfile:///home/marie/caf%%E9.txt\r\n'
   printf 'http://ru.example/%%D0%%9C%%D0%%BE%%D1%%81%%D0%%BA%%D0%%B2%%D0%%B0\r\n'
   printf 'http://jp.example/%%E4%%BE%%8B%%E3%%81%%88\r\nhttp://fr.example/\xe9t\xe9\x80\r\n'
@@ -280,5 +293,17 @@ for pair in "b/favoris.fvx b/favoris.expected" "b/Urlcapture.txt b/Urlcapture.ex
     diff <(cut -c1-100 "$work/$expected") <(cut -c1-100 "$work/$actual") | head -20
   fi
 done
+# The names that came with the addresses: the titles of a text/x-moz-url,
+# the text of a link in HTML, a link's text and a page's title from each
+# browser. Links, plain text and the other copy's drag name nothing.
+{
+  printf 'Premier\thttp://moz.example/1\r\nSecond\thttp://moz.example/2\r\n'
+  printf 'Lien & texte en \xc3\xa9t\xc3\xa9\thttp://html.example/1\r\n'
+  printf '%b' "$browser_names"
+} | sort >"$work/b/noms.expected"
+sort "$work/b/noms.txt" 2>/dev/null >"$work/b/noms.sorted" || true
+cmp -s "$work/b/noms.expected" "$work/b/noms.sorted" ||
+  { fail "the names file differs from what is expected:"; diff "$work/b/noms.expected" "$work/b/noms.sorted" || true; }
+[[ ! -s $work/a/noms.txt ]] || fail "the other copy wrote names: $(cat "$work/a/noms.txt")"
 [[ $failed == 0 ]] || exit 1
 echo "1 passed, 0 failed"
