@@ -42,8 +42,8 @@ void TForm1::ComboBoxUrlOutsideDrop(const QStringList &addresses)
     ui_->ComboBoxUrl->setCurrentIndex(0);
 }
 
-// The green box and the address box keep no name: a name arrives with an
-// address that is filed.
+// Names are kept for the addresses the lists hold: a drop on the green box
+// or the address box names only an address that a list holds already.
 void TForm1::outsideDropNamesArrived(const QHash<QString, QString> &names)
 {
     for (auto it = names.cbegin(); it != names.cend(); ++it) {

@@ -125,18 +125,19 @@ struct OpenLink {
 QList<HtmlLink> linksOfHtml(QStringView html)
 {
     QList<HtmlLink> links;
-    std::optional<OpenLink> link;
+    OpenLink link;
+    bool inLink = false;
     const auto end = [&] {
-        if (link)
-            links.append(link->finished());
-        link.reset();
+        if (inLink)
+            links.append(link.finished());
+        inLink = false;
     };
     qsizetype at = 0;
     while (at < html.size()) {
         const qsizetype lt = html.indexOf(u'<', at);
         const qsizetype textEnd = lt < 0 ? html.size() : lt;
-        if (link)
-            link->text += decodeHtmlEntities(html.sliced(at, textEnd - at));
+        if (inLink)
+            link.text += decodeHtmlEntities(html.sliced(at, textEnd - at));
         if (lt < 0)
             break;
         at = lt;
@@ -147,8 +148,8 @@ QList<HtmlLink> linksOfHtml(QStringView html)
         }
         const QChar next = at + 1 < html.size() ? html[at + 1] : QChar();
         if (!next.isLetter() && next != u'/' && next != u'!') {
-            if (link)
-                link->text += u'<'; // a "<" that begins no tag is text
+            if (inLink)
+                link.text += u'<'; // a "<" that begins no tag is text
             ++at;
             continue;
         }
@@ -173,16 +174,18 @@ QList<HtmlLink> linksOfHtml(QStringView html)
                 continue;
             }
             end();
-            if (const std::optional<QString> href = tag.attribute(u"href"))
+            if (const std::optional<QString> href = tag.attribute(u"href")) {
                 link = OpenLink{href->trimmed(), {}, tag.attribute(u"title").value_or(QString()), {}};
+                inLink = true;
+            }
             continue;
         }
-        if (!link)
+        if (!inLink)
             continue;
-        if (tag.name == u"img" && !tag.closing && link->imageText.trimmed().isEmpty())
-            link->imageText = tag.attribute(u"alt").value_or(QString());
+        if (tag.name == u"img" && !tag.closing && link.imageText.trimmed().isEmpty())
+            link.imageText = tag.attribute(u"alt").value_or(QString());
         else if (isOneOf(tag.name, kBreakingTags))
-            link->text += u' ';
+            link.text += u' ';
     }
     end();
     return links;
