@@ -4,7 +4,7 @@
 # session bus. The user browses (types addresses, clicks a link, opens a tab
 # and a second window, switches between them) and captures after each step
 # with the real program; at close the capture list must hold, in order, the
-# page shown each time. As root, the browser and the program run as the user
+# page shown each time, and the names file each page's title as its name. As root, the browser and the program run as the user
 # "nobody", as on a desktop; with AS_ROOT=1 they run as root.
 # Usage: capture_real.sh PATH/TO/Lantrove chromium|firefox-esr PATH/TO/screen_grab
 set -euo pipefail
@@ -89,11 +89,18 @@ kill -0 "$app" 2>/dev/null && { echo "FAIL: the window did not close"; exit 1; }
 # list is looked at every tenth of a second.
 echo "click to address (ms), each capture: ${capture_times[*]} (the last: a page shown for a while)"
 printf '%s\r\n' "${expected[@]}" > "$work/expected"
-if cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
-  echo "1 passed, 0 failed"
-  exit 0
+if ! cmp -s "$work/expected" "$work/app/Urlcapture.txt"; then
+  echo "FAIL: the capture list holds:"
+  diff <(tr -d '\r' < "$work/expected") <(tr -d '\r' < "$work/app/Urlcapture.txt") || true
+  echo "--- program:"; tail -20 "$work/log"
+  exit 1
 fi
-echo "FAIL: the capture list holds:"
-diff <(tr -d '\r' < "$work/expected") <(tr -d '\r' < "$work/app/Urlcapture.txt") || true
-echo "--- program:"; tail -20 "$work/log"
-exit 1
+printf '%s\t%s\r\n' "Page A, la première" "$(url a)" "Page B" "$(url b)" "Page C" "$(url c)" "Page D" "$(url d)" |
+  sort > "$work/names.expected"
+sort "$work/app/noms.txt" 2>/dev/null > "$work/names.sorted" || true
+if ! cmp -s "$work/names.expected" "$work/names.sorted"; then
+  echo "FAIL: the names file holds:"
+  diff <(tr -d '\r' < "$work/names.expected") <(tr -d '\r' < "$work/names.sorted") || true
+  exit 1
+fi
+echo "1 passed, 0 failed"
