@@ -119,8 +119,9 @@ TEST(FirefoxBookmarks, ExportedFileGoesIntoARealFirefoxAndComesBackOut)
 
     std::vector<std::pair<QString, QString>> ours;
     for (const Bookmark &bookmark : reading.bookmarks) {
-        if (bookmark.folder == u"Programmation & <C++>" || bookmark.folder == u"Café")
-            ours.emplace_back(bookmark.folder, bookmark.address);
+        const QString folder = bookmark.folders.value(bookmark.folders.size() - 1);
+        if (folder == u"Programmation & <C++>" || folder == u"Café")
+            ours.emplace_back(folder, bookmark.address);
     }
     const std::vector<std::pair<QString, QString>> expected{
         {"Programmation & <C++>", "https://prog.example/a?x=1&y=2"},
