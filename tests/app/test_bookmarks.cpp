@@ -2,9 +2,13 @@
 #include "support/windowfixture.h"
 
 #include "bookmarks/bookmarkfile.h"
+#include "bookmarks/bookmarkfolders.h"
+#include "bookmarks/firefoxbookmarks.h"
+#include "support/headlessfirefox.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace lantrove;
@@ -266,4 +270,62 @@ TEST_F(Bookmarks, ExportNamesEachFavouriteByItsName)
     for (const Bookmark &bookmark : reading.bookmarks)
         titles << bookmark.title;
     EXPECT_EQ(titles, (QStringList{"www.prog.fr/a&b", "Delphi « </A> » & co", "https://old.example/"}));
+}
+
+// A profile that a real Firefox ESR wrote, running meanwhile: its toolbar's
+// folder chosen by the name the browser shows, each address named by its
+// bookmark's title.
+TEST_F(Bookmarks, ImportFromARealFirefoxBringsTheChosenFolderNamed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("firefox-esr")).isEmpty())
+        GTEST_SKIP() << "firefox-esr is not installed";
+    const QString source = file(QStringLiteral("source.html"), R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<DL><p>
+<DT><A HREF="https://menu.example/">Dans le menu</A>
+<DT><H3 PERSONAL_TOOLBAR_FOLDER="true">Barre</H3>
+<DL><p>
+  <DT><A HREF="https://barre.example/">Sur la barre</A>
+  <DT><H3>Cuisine</H3>
+  <DL><p>
+    <DT><A HREF="https://tarte.example/">Tarte « Tatin » &amp; &lt;b&gt;crème&lt;/b&gt;</A>
+    <DT><A HREF="https://delphi.example/">Été à Paris</A>
+  </DL><p>
+</DL><p>
+</DL><p>
+)");
+    lantrove::testing::HeadlessFirefox firefox(source);
+    BookmarkReading reading;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reading = readFirefoxBookmarks(firefox.profile());
+            return std::any_of(reading.bookmarks.begin(), reading.bookmarks.end(),
+                               [](const Bookmark &b) { return b.address == u"https://delphi.example/"; });
+        },
+        90000))
+        << "Firefox imported nothing";
+    lantrove::testing::writeFile(QDir(home_.path()).filePath(QStringLiteral(".mozilla/firefox/profiles.ini")),
+                                 "[Profile0]\nName=essai\nIsRelative=0\nPath=" + firefox.profile().toUtf8() +
+                                     "\nDefault=1\n");
+    // Where the folder stands among those the browser made.
+    qsizetype cuisine = -1;
+    const std::vector<FolderOfBookmarks> folders = foldersHoldingBookmarks(reading.bookmarks);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (folderPathText(folders[i].folders) == u"Barre personnelle › Cuisine")
+            cuisine = qsizetype(i);
+    }
+    ASSERT_GE(cuisine, 0);
+
+    dialogs.choiceAnswers = {1, int(cuisine) + 1};
+    dialogs.confirmAnswers = {true};
+    menu("ImporterFavoris");
+    ASSERT_EQ(dialogs.choiceRequests.size(), 2u);
+    EXPECT_EQ(dialogs.choiceRequests[1].value(cuisine + 1), QStringLiteral("Barre personnelle › Cuisine (2 adresses)"));
+    EXPECT_EQ(dialogs.confirmations(),
+              QStringList{"Ajouter 1 adresse à la rubrique « DELPHI » ?\r1 doublon déjà dans la rubrique ne sera pas ajouté."});
+    EXPECT_EQ(delphi()->addresses().items().last(), QStringLiteral("https://tarte.example/"));
+    EXPECT_EQ(window->names().name(QStringLiteral("https://tarte.example/")),
+              QStringLiteral("Tarte « Tatin » & <b>crème</b>"));
+    EXPECT_EQ(window->names().name(QStringLiteral("https://delphi.example/")), QStringLiteral("Été à Paris"));
+    EXPECT_FALSE(window->names().has(QStringLiteral("https://barre.example/")));
 }
