@@ -57,18 +57,15 @@ QString leftOutLine(int count, const char *one, const char *many)
     return u'\r' + (count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(frenchCount(count)));
 }
 
-// The plan of the bookmarks that were read, or of those of one folder, each
-// address named by its bookmark's title.
-ImportPlan planOf(const QStringList &present, const std::vector<Bookmark> &bookmarks,
-                  const QStringList *folder = nullptr)
+// The plan of the bookmarks that were read, each address named by its
+// bookmark's title.
+ImportPlan planOf(const QStringList &present, const std::vector<Bookmark> &bookmarks)
 {
     QStringList incoming;
     QStringList titles;
     incoming.reserve(qsizetype(bookmarks.size()));
     titles.reserve(qsizetype(bookmarks.size()));
     for (const Bookmark &bookmark : bookmarks) {
-        if (folder && bookmark.folders != *folder)
-            continue;
         incoming.append(bookmark.address);
         titles.append(bookmark.title);
     }
@@ -220,8 +217,20 @@ void TForm1::importBesideWindow(int row, const QString &source,
                 if (!folder)
                     return;
                 if (*folder >= 0) {
-                    const QStringList &chosen = outcome->folders[std::size_t(*folder)].folders;
-                    outcome->plan = busy([&] { return planOf(present, outcome->bookmarks, &chosen); });
+                    // That folder's plan beside the window too: a million
+                    // bookmarks take a moment. They lie in one folder now.
+                    auto kept = std::make_shared<std::vector<Bookmark>>(std::move(outcome->bookmarks));
+                    const QStringList chosen = outcome->folders[std::size_t(*folder)].folders;
+                    importBesideWindow(row, source, [kept, chosen](const ReadingBound &) {
+                        BookmarkReading reading;
+                        for (Bookmark &bookmark : *kept) {
+                            if (bookmark.folders == chosen)
+                                reading.bookmarks.push_back(std::move(bookmark));
+                        }
+                        kept->clear();
+                        return reading;
+                    });
+                    return;
                 }
             }
             importAnswered(row, source, present, outcome->problem, outcome->plan);
