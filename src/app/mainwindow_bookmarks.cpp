@@ -205,6 +205,8 @@ void TForm1::importBesideWindow(int row, const QString &source,
                 outcome->problem = reading.problem;
                 return;
             }
+            // A folder of queries alone is no folder to offer, nor counted.
+            std::erase_if(reading.bookmarks, [](const Bookmark &bookmark) { return !isIncomingAddress(bookmark.address); });
             outcome->plan = planOf(present, reading.bookmarks);
             outcome->folders = foldersHoldingBookmarks(reading.bookmarks);
             if (outcome->folders.size() > 1)

@@ -7,6 +7,11 @@
 
 namespace lantrove {
 
+bool isIncomingAddress(const QString &raw)
+{
+    return !raw.trimmed().isEmpty() && !raw.startsWith(u"place:");
+}
+
 ImportPlan planImport(const QStringList &category, const QStringList &incoming, const QStringList &titles)
 {
     ImportPlan plan;
@@ -14,7 +19,7 @@ ImportPlan planImport(const QStringList &category, const QStringList &incoming, 
     QSet<QString> taken;
     for (qsizetype i = 0; i < incoming.size(); ++i) {
         const QString &raw = incoming[i];
-        if (raw.trimmed().isEmpty() || raw.startsWith(u"place:"))
+        if (!isIncomingAddress(raw))
             continue;
         QString address = addressFromOutside(raw);
         // A bookmark met again may bring the title the first one lacked.

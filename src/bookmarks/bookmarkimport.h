@@ -19,6 +19,10 @@ struct ImportPlan {
     QHash<QString, QString> names;
 };
 
+// Whether what came is an address at all: queries ("place:") and empty
+// ones are not.
+bool isIncomingAddress(const QString &raw);
+
 // `titles` go with `incoming`, one for one; missing ones are empty.
 ImportPlan planImport(const QStringList &category, const QStringList &incoming, const QStringList &titles = {});
 

@@ -195,12 +195,13 @@ TEST_F(Bookmarks, ExportLeavesOutAddressesThatRunScriptsAndSaysHowMany)
 
 // Bookmarks in several folders: the user picks one (or all), the question
 // counts that folder only, and what comes is named by its bookmarks' titles;
-// a name given before stays.
+// a name given before stays. A folder of queries alone is none to choose.
 TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 {
     const QString path = file(QStringLiteral("dossiers.html"), R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <DL><p>
 <DT><A HREF="https://hors.example/">Hors « dossier »</A>
+<DT><H3>Requêtes</H3><DL><p><DT><A HREF="place:sort=8">Les plus visités</A></DL><p>
 <DT><H3>Barre personnelle</H3><DL><p>
   <DT><A HREF="https://barre.example/">Barre</A>
   <DT><H3>Cuisine</H3><DL><p>
