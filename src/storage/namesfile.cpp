@@ -1,0 +1,143 @@
+#include "storage/namesfile.h"
+
+#include "model/addressnames.h"
+#include "platform/error.h"
+#include "storage/cp1252.h"
+#include "storage/linefile.h"
+
+#include <QBuffer>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace lantrove {
+
+namespace {
+
+// Each line on its own: a mark inside the file is a character like any
+// other, not skipped.
+std::optional<QString> fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// False when the line is not UTF-8.
+bool addLine(NameTable &names, QByteArrayView line)
+{
+    const std::optional<QString> text = fromUtf8(line);
+    if (!text)
+        return false;
+    const qsizetype tab = text->indexOf(u'\t');
+    if (tab < 0)
+        return true;
+    QString name = cleanName(QStringView(*text).first(tab));
+    QString address = namesKey(QStringView(*text).sliced(tab + 1));
+    if (!name.isEmpty() && !address.isEmpty())
+        names.insert(std::move(address), std::move(name));
+    return true;
+}
+
+QStringList sortedAddresses(const NameTable &names)
+{
+    QStringList addresses = names.keys();
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
+void writeNames(LineWriter &file, const NameTable &names)
+{
+    for (const QString &address : sortedAddresses(names)) {
+        // Whoever filled the table, a line stays one line of two fields.
+        const QString name = cleanName(names.value(address));
+        const QString key = namesKey(address);
+        if (name.isEmpty() || key.isEmpty())
+            continue;
+        file.append(name.toUtf8());
+        file.append("\t");
+        file.append(key.toUtf8());
+        file.append("\r\n");
+    }
+}
+
+} // namespace
+
+QString namesKey(QStringView address)
+{
+    QByteArray line;
+    appendLine(line, address);
+    line.chop(2);
+    return cp1252::decode(line);
+}
+
+std::optional<NameTable> parseNames(QByteArrayView bytes)
+{
+    NameTable names;
+    bool damaged = false;
+    forEachLine(bytes, [&](QByteArrayView line, QByteArrayView) {
+        if (!damaged && !addLine(names, line))
+            damaged = true;
+    });
+    if (damaged)
+        return std::nullopt;
+    return names;
+}
+
+NameTable readNamesFile(const QString &path, FileStamp *stamp)
+{
+    NameTable names;
+    forEachLineOfFile(
+        path,
+        [&](QByteArrayView line) {
+            if (!addLine(names, line))
+                throw Error::damagedFile(path);
+        },
+        256 * 1024, stamp);
+    return names;
+}
+
+QByteArray formatNames(const NameTable &names)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    LineWriter writer(bytes);
+    writeNames(writer, names);
+    writer.flush();
+    return bytes.data();
+}
+
+NameTable mergeNames(const NameTable &base, const NameTable &theirs, const NameTable &ours)
+{
+    NameTable merged;
+    const auto take = [&](const QString &address) {
+        const NameTable &side = ours.value(address) != base.value(address) ? ours : theirs;
+        const auto found = side.constFind(address);
+        if (found != side.cend())
+            merged.insert(address, *found);
+    };
+    // Each address is decided by its three names alone.
+    for (const NameTable *table : {&base, &theirs, &ours}) {
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
+            take(it.key());
+    }
+    return merged;
+}
+
+qsizetype namesDropped(const NameTable &had, const NameTable &kept)
+{
+    qsizetype dropped = 0;
+    for (auto it = had.cbegin(); it != had.cend(); ++it)
+        dropped += kept.value(it.key()) != it.value();
+    return dropped;
+}
+
+void writeNamesFile(const QString &path, const NameTable &names, const LineFileWrite &how)
+{
+    writeLineFileWith(
+        path, [&names](LineWriter &file) { writeNames(file, names); }, how);
+}
+
+} // namespace lantrove
