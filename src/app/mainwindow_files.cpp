@@ -316,7 +316,7 @@ void TForm1::SauverNoms()
     for (const QString &address : addresses) {
         const QString key = namesKey(address);
         if (!ours.contains(key))
-            ours.insert(key, names_.name(address));
+            ours.insert(key, storedName(names_.name(address)));
     }
     ours = listedOnly(std::move(ours));
     if (ours.isEmpty() && !QFileInfo::exists(path))

@@ -13,12 +13,11 @@ namespace lantrove {
 
 namespace {
 
-// Each line on its own: a mark inside the file is a character like any
-// other, not skipped.
+// Each line on its own: a mark first on a line (files joined end to end)
+// is no part of the name, as none is of the first one.
 std::optional<QString> fromUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -34,7 +33,7 @@ bool addLine(NameTable &names, QByteArrayView line)
     const qsizetype tab = text->indexOf(u'\t');
     if (tab < 0)
         return true;
-    QString name = cleanName(QStringView(*text).first(tab));
+    QString name = storedName(QStringView(*text).first(tab));
     QString address = namesKey(QStringView(*text).sliced(tab + 1));
     if (!name.isEmpty() && !address.isEmpty())
         names.insert(std::move(address), std::move(name));
@@ -52,7 +51,7 @@ void writeNames(LineWriter &file, const NameTable &names)
 {
     for (const QString &address : sortedAddresses(names)) {
         // Whoever filled the table, a line stays one line of two fields.
-        const QString name = cleanName(names.value(address));
+        const QString name = storedName(names.value(address));
         const QString key = namesKey(address);
         if (name.isEmpty() || key.isEmpty())
             continue;
@@ -71,6 +70,19 @@ QString namesKey(QStringView address)
     appendLine(line, address);
     line.chop(2);
     return cp1252::decode(line);
+}
+
+QString storedName(QStringView raw)
+{
+    // Half of a pair becomes what a read gives for it, and each mark first
+    // goes, with the blanks it leaves.
+    QString name = cleanName(raw);
+    for (;;) {
+        QString back = cleanName(QString::fromUtf8(name.toUtf8()));
+        if (back == name)
+            return name;
+        name = std::move(back);
+    }
 }
 
 std::optional<NameTable> parseNames(QByteArrayView bytes)

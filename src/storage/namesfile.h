@@ -21,9 +21,13 @@ using NameTable = QHash<QString, QString>;
 // address again after a restart.
 QString namesKey(QStringView address);
 
+// The name as the file gives it back: cleaned (cleanName), then as UTF-8
+// reads it, which drops a mark first on a line.
+QString storedName(QStringView name);
+
 // From the file's bytes (UTF-8, a leading mark skipped, lines as forEachLine
 // cuts them): each line "<name>TAB<address>" names the address; the name is
-// cleaned (cleanName), the address is everything after the first tab, as a
+// stored (storedName), the address is everything after the first tab, as a
 // key. Lines without a tab, with an empty name or address are skipped; a
 // later line for the same address wins. Nothing when the bytes are not
 // UTF-8: the file is damaged, and none of it is taken.

@@ -43,6 +43,8 @@ TEST(NamesFile, ReadingTakesEachNameOfItsAddress)
         {"a 1 MB name is bounded", longNameLine, {{"long", QString(kMaxNameLength, u'n')}}},
         {"lines without a tab, an empty name or an empty address are skipped",
          "sans tabulation\r\n\ta\r\n \x02 \tb\r\nNom\t\r\n\r\nBon\tc\r\n", {{"c", "Bon"}}},
+        {"a mark first on a later line (files joined) is no part of its name, one after the tab is of the address",
+         "A\ta\r\n\xEF\xBB\xBF" "B\tb\r\nC\t\xEF\xBB\xBF" "c\r\n", {{"a", "A"}, {"b", "B"}, {"?c", "C"}}},
         {"a later line for the same address wins", "Premier\ta\r\nSecond\ta\r\n", {{"a", "Second"}}},
         {"UTF-8 in both fields", "Caf\xC3\xA9 \xE2\x82\xAC\thttp://x.test/\xC3\xA9t\xC3\xA9\r\n",
          {{"http://x.test/\u00e9t\u00e9", "Caf\u00e9 \u20ac"}}},
@@ -82,16 +84,19 @@ TEST(NamesFile, WritingGivesSortedUtf8LinesThatReadBackTheSame)
                           {"http://a.test/\tonglet", "Avec\ttabulation"},
                           {"http://c.test/\u2713", "Coche"},
                           {"http://d.test/\r\nF0!x", "Deux\nlignes"},
-                          {"http://e.test/", " \x01 "}};
+                          {"http://e.test/", " \x01 "},
+                          {"http://f.test/", "\uFEFF Marque"}};
     const QByteArray expected("Avec tabulation\thttp://a.test/\tonglet\r\n"
                               "B\xC3\xA9\thttp://b.test/\r\n"
                               "Coche\thttp://c.test/?\r\n"
-                              "Deux lignes\thttp://d.test/%0D%0AF0!x\r\n");
+                              "Deux lignes\thttp://d.test/%0D%0AF0!x\r\n"
+                              "Marque\thttp://f.test/\r\n");
     EXPECT_EQ(formatNames(names), expected);
     const NameTable readBack{{"http://a.test/\tonglet", "Avec tabulation"},
                              {"http://b.test/", "Bé"},
                              {"http://c.test/?", "Coche"},
-                             {"http://d.test/%0D%0AF0!x", "Deux lignes"}};
+                             {"http://d.test/%0D%0AF0!x", "Deux lignes"},
+                             {"http://f.test/", "Marque"}};
     EXPECT_EQ(parseNames(expected), std::optional(readBack));
     EXPECT_EQ(formatNames(readBack), expected);
     EXPECT_EQ(formatNames({}), QByteArray());
