@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A mark after the tab is part of the address.
         const std::string rest = line.substr(tab + 1);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        const QString address = namesKey(QString(decoder.decode(QByteArrayView(rest.data(), qsizetype(rest.size())))));
+        const QString decoded = decoder.decode(QByteArrayView(rest.data(), qsizetype(rest.size())));
+        const QString address = namesKey(decoded);
         if (!name.isEmpty() && !address.isEmpty())
             expected.insert(address, name);
     }

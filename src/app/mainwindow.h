@@ -17,7 +17,6 @@
 #include "storage/settings.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -325,13 +324,13 @@ private:
     FileStamp capturesStamp_;
     QByteArray settingsLink_; // the link the settings file was read through
     // The names file, kept as the list files are. A close writes the names
-    // of the addresses the list files were just written with (as names
-    // file keys); nothing for a list file left as it was.
+    // of the addresses the list files were just written with; nothing for a
+    // list file left as it was.
     bool keepNamesFile_ = false;
     NameTable namesRead_;
     FileStamp namesStamp_;
-    std::optional<QSet<QString>> favoritesWritten_;
-    std::optional<QSet<QString>> capturesWritten_;
+    std::optional<CategoryAddresses> favoritesWritten_;
+    std::optional<QStringList> capturesWritten_;
     // A file that must not be replaced gets the run's version beside it, in
     // one file per run (path -> the file beside), and a box says so.
     std::map<QString, QString> besideWritten_;

@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <cstdio>
 
@@ -100,30 +99,23 @@ const StoredList<CategoryAddresses> kFavoritesList{
     favoritesCount, favoritesDropped};
 const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFile, lineCount, linesDropped};
 
-// The addresses of list items as the names file keys them.
-void addKeys(QSet<QString> &keys, const QStringList &addresses)
+// The names of the addresses the lists hold, found by the lists' items:
+// lists far longer than the names are walked once, with no copy.
+NameTable listedOnly(const NameTable &names, const CategoryAddresses &categories, const QStringList &captures)
 {
-    for (const QString &address : addresses)
-        keys.insert(namesKey(address));
-}
-
-std::optional<QSet<QString>> keysOf(const std::optional<CategoryAddresses> &categories)
-{
-    if (!categories)
-        return std::nullopt;
-    QSet<QString> keys;
-    for (const QStringList &list : *categories)
-        addKeys(keys, list);
-    return keys;
-}
-
-std::optional<QSet<QString>> keysOf(const std::optional<QStringList> &addresses)
-{
-    if (!addresses)
-        return std::nullopt;
-    QSet<QString> keys;
-    addKeys(keys, *addresses);
-    return keys;
+    NameTable listed;
+    const auto look = [&](const QStringList &addresses) {
+        for (const QString &address : addresses) {
+            const QString key = namesKey(address);
+            const auto found = names.constFind(key);
+            if (found != names.cend())
+                listed.insert(key, *found);
+        }
+    };
+    for (const QStringList &list : categories)
+        look(list);
+    look(captures);
+    return listed;
 }
 
 using WriteBeside = std::function<void(const QString &beside)>;
@@ -249,11 +241,11 @@ void TForm1::SauverFavoris()
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         ours[row] = categories_[row].list->addresses().items();
     const StoredWhat what{QStringLiteral("Les favoris"), QStringLiteral("enregistrés")};
-    favoritesWritten_ = keysOf(saveStoredList(
+    favoritesWritten_ = saveStoredList(
         path, kFavoritesList, ours, favoritesRead_, favoritesStamp_, keepFavoritesFile_, anyAddress(ours),
         [&](const auto &write) { keepBeside(path, what, write); },
         [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
-        [&](const QString &beside) { reportTheirsBeside(path, what, beside); }));
+        [&](const QString &beside) { reportTheirsBeside(path, what, beside); });
 }
 
 void TForm1::ChargerUrl()
@@ -270,11 +262,11 @@ void TForm1::SauverUrl()
     const QString path = location_.file(kCaptureListFileName);
     const QStringList ours = ui_->ListBox1->addresses().items();
     const StoredWhat what{QStringLiteral("Les adresses capturées"), QStringLiteral("enregistrées")};
-    capturesWritten_ = keysOf(saveStoredList(
+    capturesWritten_ = saveStoredList(
         path, kCaptureList, ours, capturesRead_, capturesStamp_, keepCaptureListFile_, !ours.isEmpty(),
         [&](const auto &write) { keepBeside(path, what, write); },
         [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
-        [&](const QString &beside) { reportTheirsBeside(path, what, beside); }));
+        [&](const QString &beside) { reportTheirsBeside(path, what, beside); });
 }
 
 // A missing names file is no error: no address has a name yet. Names of
@@ -300,13 +292,11 @@ void TForm1::ChargerNoms()
 void TForm1::SauverNoms()
 {
     const QString path = location_.file(kNamesFileName);
-    std::optional<QSet<QString>> listed;
-    if (favoritesWritten_ && capturesWritten_)
-        listed = *favoritesWritten_ + *capturesWritten_;
-    const auto listedOnly = [&listed](NameTable names) {
-        if (listed)
-            names.removeIf([&listed](const auto &name) { return !listed->contains(name.key()); });
-        return names;
+    if (names_.count() == 0 && !QFileInfo::exists(path))
+        return;
+    const bool listsWritten = favoritesWritten_ && capturesWritten_;
+    const auto kept = [&](const NameTable &names) {
+        return listsWritten ? listedOnly(names, *favoritesWritten_, *capturesWritten_) : names;
     };
     // Two addresses the lists give back alike share one key: the first in
     // address order keeps its name, so that each close writes the same.
@@ -318,14 +308,14 @@ void TForm1::SauverNoms()
         if (!ours.contains(key))
             ours.insert(key, storedName(names_.name(address)));
     }
-    ours = listedOnly(std::move(ours));
+    ours = kept(ours);
     if (ours.isEmpty() && !QFileInfo::exists(path))
         return;
 
     const StoredList<NameTable> file{
         readNamesFile,
-        [&listedOnly](const NameTable &base, const NameTable &theirs, const NameTable &mine) {
-            return listedOnly(mergeNames(base, theirs, mine));
+        [&kept](const NameTable &base, const NameTable &theirs, const NameTable &mine) {
+            return kept(mergeNames(base, theirs, mine));
         },
         writeNamesFile, [](const NameTable &names) { return names.size(); }, namesDropped};
     const StoredWhat what{QStringLiteral("Les noms"), QStringLiteral("enregistrés")};

@@ -34,7 +34,7 @@ bool addLine(NameTable &names, QByteArrayView line)
     if (tab < 0)
         return true;
     QString name = storedName(QStringView(*text).first(tab));
-    QString address = namesKey(QStringView(*text).sliced(tab + 1));
+    QString address = namesKey(text->sliced(tab + 1));
     if (!name.isEmpty() && !address.isEmpty())
         names.insert(std::move(address), std::move(name));
     return true;
@@ -64,8 +64,12 @@ void writeNames(LineWriter &file, const NameTable &names)
 
 } // namespace
 
-QString namesKey(QStringView address)
+QString namesKey(const QString &address)
 {
+    // Nearly every address comes back as it stands, and is not copied.
+    if (std::all_of(address.begin(), address.end(),
+                    [](QChar c) { return c != u'\r' && c != u'\n' && cp1252::holds(c); }))
+        return address;
     QByteArray line;
     appendLine(line, address);
     line.chop(2);

@@ -19,7 +19,7 @@ using NameTable = QHash<QString, QString>;
 // Windows-1252, so a character without a form there comes back as "?", and a
 // line break inside as "%0D" or "%0A". A name kept under this key finds its
 // address again after a restart.
-QString namesKey(QStringView address);
+QString namesKey(const QString &address);
 
 // The name as the file gives it back: cleaned (cleanName), then as UTF-8
 // reads it, which drops a mark first on a line.

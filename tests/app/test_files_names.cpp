@@ -92,7 +92,8 @@ TEST_P(NamesFileKept, TheFileStaysAndTheRunsNamesGoBesideIt)
     else
         folder.write(kNames, kept.atStart);
     startWith("F0!a\r\nF0!b\r\n", "c\r\n");
-    EXPECT_EQ(dialogs.errors(), kept.error.isEmpty() ? QStringList() : QStringList{kept.error.arg(folder.path(kNames))});
+    const QStringList errors = kept.error.isEmpty() ? QStringList() : QStringList{kept.error.arg(folder.path(kNames))};
+    EXPECT_EQ(dialogs.errors(), errors);
     EXPECT_EQ(category(0).items(), (QStringList{"a", "b"}));
     EXPECT_EQ(captureList()->addresses().items(), QStringList{"c"});
     if (!kept.duringRun.isEmpty())
