@@ -144,4 +144,18 @@ TEST_F(FilesNames, NamesStayWhileAListFileIsLeftUnread)
     EXPECT_EQ(folder.read(kNames), QByteArray("A\ta\r\nC\tc\r\nN\tn\r\n"));
 }
 
+// Favourites changed meanwhile so much that theirs went beside them: the
+// names of their addresses stay with them.
+TEST_F(FilesNames, NamesStayForAddressesKeptBesideTheFavourites)
+{
+    folder.write(kNames, "A\ta\r\n");
+    startWith("F0!a\r\nF0!b\r\n", {});
+    folder.write(kFavorites, "F5!autre\r\n");
+    folder.write(kNames, "A\ta\r\nAutre\tautre\r\n");
+
+    EXPECT_TRUE(window->FormClose());
+    EXPECT_EQ(folder.read(kFavorites + ".nouveau"), QByteArray("F5!autre\r\n"));
+    EXPECT_EQ(folder.read(kNames), QByteArray("A\ta\r\nAutre\tautre\r\n"));
+}
+
 } // namespace
