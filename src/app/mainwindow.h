@@ -324,8 +324,8 @@ private:
     FileStamp capturesStamp_;
     QByteArray settingsLink_; // the link the settings file was read through
     // The names file, kept as the list files are. A close writes the names
-    // of the addresses the list files were just written with; nothing for a
-    // list file left as it was.
+    // of the addresses the list files were just written with (held until
+    // then; nothing for a list file left as it was).
     bool keepNamesFile_ = false;
     NameTable namesRead_;
     FileStamp namesStamp_;

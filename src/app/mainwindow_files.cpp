@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lantrove {
 
@@ -104,6 +105,8 @@ const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFi
 NameTable listedOnly(const NameTable &names, const CategoryAddresses &categories, const QStringList &captures)
 {
     NameTable listed;
+    if (names.isEmpty())
+        return listed;
     const auto look = [&](const QStringList &addresses) {
         for (const QString &address : addresses) {
             const QString key = namesKey(address);
@@ -292,11 +295,11 @@ void TForm1::ChargerNoms()
 void TForm1::SauverNoms()
 {
     const QString path = location_.file(kNamesFileName);
-    if (names_.count() == 0 && !QFileInfo::exists(path))
-        return;
-    const bool listsWritten = favoritesWritten_ && capturesWritten_;
+    // Taken, not kept: the lists may change after this close.
+    const std::optional<CategoryAddresses> favorites = std::exchange(favoritesWritten_, std::nullopt);
+    const std::optional<QStringList> captures = std::exchange(capturesWritten_, std::nullopt);
     const auto kept = [&](const NameTable &names) {
-        return listsWritten ? listedOnly(names, *favoritesWritten_, *capturesWritten_) : names;
+        return favorites && captures ? listedOnly(names, *favorites, *captures) : names;
     };
     // Two addresses the lists give back alike share one key: the first in
     // address order keeps its name, so that each close writes the same.
