@@ -113,6 +113,27 @@ void bookmarksExportInWindow(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The same where every favourite has a name, as after an import from a
+// browser: each bookmark goes out under its name.
+void bookmarksNamedExportInWindow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const ProgramFolder folder(count);
+    Window window(folder.location());
+    showAndWaitForFirstPaint(*window.form);
+    for (int row = 0; row < int(kCategoryCount); ++row) {
+        for (const QString &address : window.form->categoryList(row)->addresses().items())
+            window.form->nameArrived(address, QStringLiteral("Recette « %1 » & crème").arg(address.size()));
+    }
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("favoris-navigateur.html"));
+    for (auto _ : state) {
+        window.dialogs.fileAnswers.push_back(path);
+        window.form->ExporterPourNavigateur();
+    }
+    setRates(state, count);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 } // namespace
 
 void registerExportBenchmarks()
@@ -122,6 +143,7 @@ void registerExportBenchmarks()
                                          pageConvertAndSaveInWindow));
     atSizes(benchmark::RegisterBenchmark("bookmarks_build_and_write", bookmarksBuildAndWrite));
     atSizes(benchmark::RegisterBenchmark("bookmarks_export_in_window", bookmarksExportInWindow));
+    atSizes(benchmark::RegisterBenchmark("bookmarks_named_export_in_window", bookmarksNamedExportInWindow));
 }
 
 } // namespace lantrove::bench

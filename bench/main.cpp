@@ -52,6 +52,7 @@ constexpr Figure kFigures[] = {
     {"page_convert_and_save_in_window", "categories page: Convertir + Enregistrer"},
     {"bookmarks_build_and_write", "bookmark file: build + write"},
     {"bookmarks_export_in_window", "bookmark file: Exporter pour un navigateur"},
+    {"bookmarks_named_export_in_window", "bookmark file: the same, every one named"},
     {"sorted_insertion", "sorted list: insert one address"},
     {"sort_switch_on", "sort option on, 10 lists full"},
     {"capture_links", "capture all links of a page"},

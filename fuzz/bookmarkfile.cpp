@@ -4,6 +4,7 @@
 #include "bookmarks/browserbookmarks.h"
 #include "export/scriptaddress.h"
 #include "bookmarks/bookmarkfile.h"
+#include "model/addressnames.h"
 
 #include <map>
 
@@ -18,15 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(reading.bookmarks.size() <= std::size_t(kMaxBookmarks));
 
-    // Out again, folder by folder: the file reads back whole, with as many
-    // addresses in each folder as were not empty nor scripts, and no script.
+    // Out again, folder by folder, each named by its title: the file reads
+    // back whole, with as many addresses in each folder as were not empty
+    // nor scripts, no script, and each name as it is kept.
     std::vector<BookmarkFolder> folders;
-    std::map<QString, std::size_t> folderOf;
+    std::map<QStringList, std::size_t> folderOf;
     for (const Bookmark &bookmark : reading.bookmarks) {
-        auto [at, added] = folderOf.try_emplace(bookmark.folder, folders.size());
+        FUZZ_CHECK(int(bookmark.folders.size()) < kMaxFolderDepth);
+        auto [at, added] = folderOf.try_emplace(bookmark.folders, folders.size());
         if (added)
-            folders.push_back({bookmark.folder, {}});
+            folders.push_back({bookmark.folders.join(u'/'), {}, {}});
         folders[at->second].addresses.append(bookmark.address);
+        folders[at->second].names.append(bookmark.title);
     }
     // Escaped, an address of "&" grows five times: past the reader's size
     // bound, the file is refused whole.
@@ -46,5 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             written += address.isEmpty() ? 0 : 1;
     }
     FUZZ_CHECK(again.bookmarks.size() == written - std::size_t(scripts));
+    if (scripts == 0) {
+        std::size_t at = 0;
+        for (const BookmarkFolder &folder : folders) {
+            for (qsizetype i = 0; i < folder.addresses.size(); ++i) {
+                if (folder.addresses[i].isEmpty())
+                    continue;
+                const QString name = cleanName(folder.names[i]);
+                FUZZ_CHECK(name.isEmpty() || again.bookmarks[at].title == name);
+                ++at;
+            }
+        }
+    }
     return 0;
 }

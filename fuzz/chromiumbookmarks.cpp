@@ -10,5 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (reading.problem != BookmarkProblem::none)
         FUZZ_CHECK(reading.bookmarks.empty());
     FUZZ_CHECK(reading.bookmarks.size() <= std::size_t(kMaxBookmarks));
+    // Its folders lie within the bound of depth.
+    for (const Bookmark &bookmark : reading.bookmarks)
+        FUZZ_CHECK(int(bookmark.folders.size()) <= kMaxFolderDepth);
     return 0;
 }

@@ -5,7 +5,7 @@ include(ExternalProject)
 find_program(LANTROVE_CLANGXX NAMES clang++ clang++-14 REQUIRED)
 
 set(FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
-set(FUZZ_TARGETS favorites settings capturelist extraireurl endpointreply endpointanswer
+set(FUZZ_TARGETS favorites settings capturelist namesfile extraireurl endpointreply endpointanswer
                  chromiumsession mozlz4 firefoxsession outsidedrop bookmarkfile chromiumbookmarks)
 ExternalProject_Add(fuzz_targets
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
@@ -16,12 +16,12 @@ ExternalProject_Add(fuzz_targets
   INSTALL_COMMAND "")
 
 # Fixed seed, fixed number of new inputs: the same inputs on every run. The
-# two file targets write and read a real file per input, hence fewer.
+# file targets write and read a real file per input, hence fewer.
 set(LANTROVE_FUZZ_RUNS 20000 CACHE STRING "New inputs per fuzz target in the test suite")
 set(LANTROVE_FUZZ_FILE_RUNS 2000 CACHE STRING "New inputs per file fuzz target in the test suite")
 foreach(target IN LISTS FUZZ_TARGETS)
   set(runs ${LANTROVE_FUZZ_RUNS})
-  if(target MATCHES "^(favorites|capturelist)$")
+  if(target MATCHES "^(favorites|capturelist|namesfile)$")
     set(runs ${LANTROVE_FUZZ_FILE_RUNS})
   endif()
   add_test(NAME fuzz_${target}

@@ -109,6 +109,7 @@ void TForm1::FormCreate()
     showCategory(kStartCategory);
     ui_->BtnEnregHtml->setEnabled(false);
     runGuarded(dialogs_, [this] { ChargerUrl(); });
+    runGuarded(dialogs_, [this] { ChargerNoms(); });
     runGuarded(dialogs_, [this] { LireReglages(); });
     setSizedText(ui_->StaticText1, QStringLiteral("rubrique ") + ui_->editperso1->text());
     setSizedText(ui_->StaticText2, QStringLiteral("rubrique ") + ui_->editperso2->text());
@@ -127,6 +128,7 @@ bool TForm1::saveFiles(Dialogs &boxes)
         SauverFavoris();
         EcrireReglages();
         SauverUrl();
+        SauverNoms();
     });
     closeReports_ = &dialogs_;
     return saved;

@@ -13,6 +13,7 @@
 #include "bookmarks/bookmarkreading.h"
 #include "storage/favoritesfile.h"
 #include "storage/filestamp.h"
+#include "storage/namesfile.h"
 #include "storage/settings.h"
 
 #include <QPointer>
@@ -76,13 +77,15 @@ public:
     // of a session nobody is there to answer a box.
     bool saveFiles(Dialogs &boxes);
 
-    // The three files beside the program (mainwindow_files.cpp).
+    // The four files beside the program (mainwindow_files.cpp).
     void ChargerFavoris();
     void SauverFavoris();
     void ChargerUrl();
     void SauverUrl();
     void LireReglages();
     void EcrireReglages();
+    void ChargerNoms();
+    void SauverNoms();
 
     // The capture list and the green box (mainwindow_capturelist.cpp).
     void ListBox1DblClick();
@@ -333,6 +336,14 @@ private:
     FileStamp favoritesStamp_;
     FileStamp capturesStamp_;
     QByteArray settingsLink_; // the link the settings file was read through
+    // The names file, kept as the list files are. A close writes the names
+    // of the addresses the list files were just written with (held until
+    // then; nothing for a list file left as it was).
+    bool keepNamesFile_ = false;
+    NameTable namesRead_;
+    FileStamp namesStamp_;
+    std::optional<CategoryAddresses> favoritesWritten_;
+    std::optional<QStringList> capturesWritten_;
     // A file that must not be replaced gets the run's version beside it, in
     // one file per run (path -> the file beside), and a box says so.
     std::map<QString, QString> besideWritten_;

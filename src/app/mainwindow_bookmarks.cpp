@@ -5,6 +5,7 @@
 #include "bookmarks/browserbookmarks.h"
 #include "bookmarks/browserprofiles.h"
 #include "bookmarks/firefoxbookmarks.h"
+#include "bookmarks/bookmarkfolders.h"
 #include "bookmarks/bookmarkimport.h"
 #include "platform/displaytext.h"
 #include "platform/error.h"
@@ -56,6 +57,41 @@ QString leftOutLine(int count, const char *one, const char *many)
     return u'\r' + (count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(frenchCount(count)));
 }
 
+// The plan of the bookmarks that were read, each address named by its
+// bookmark's title.
+ImportPlan planOf(const QStringList &present, const std::vector<Bookmark> &bookmarks)
+{
+    QStringList incoming;
+    QStringList titles;
+    incoming.reserve(qsizetype(bookmarks.size()));
+    titles.reserve(qsizetype(bookmarks.size()));
+    for (const Bookmark &bookmark : bookmarks) {
+        incoming.append(bookmark.address);
+        titles.append(bookmark.title);
+    }
+    return planImport(present, incoming, titles);
+}
+
+// Which folder to bring in when the bookmarks lie in several: -1 for all of
+// them, nothing when the user cancels.
+std::optional<qsizetype> chooseFolder(Dialogs &dialogs, const QString &caption,
+                                      const std::vector<FolderOfBookmarks> &folders)
+{
+    qsizetype total = 0;
+    for (const FolderOfBookmarks &folder : folders)
+        total += folder.count;
+    QStringList choices{QStringLiteral("Tous les dossiers (%1)").arg(counted(total, "adresse", "adresses"))};
+    for (const FolderOfBookmarks &folder : folders)
+        choices << QStringLiteral("%1 (%2)").arg(folderPathText(folder.folders),
+                                                 counted(folder.count, "adresse", "adresses"));
+    const std::optional<int> chosen = dialogs.chooseItem(
+        QStringLiteral("Importer des favoris"),
+        QStringLiteral("Quels favoris ajouter à la rubrique « %1 » ?").arg(caption), choices);
+    if (!chosen || *chosen < 0 || *chosen >= choices.size())
+        return std::nullopt;
+    return qsizetype(*chosen) - 1;
+}
+
 // A large file or database takes a moment: the pointer says so meanwhile.
 template <typename Work>
 auto busy(Work &&work)
@@ -80,8 +116,15 @@ void TForm1::ExporterPourNavigateur()
     std::vector<BookmarkFolder> folders;
     qsizetype count = 0;
     for (const CategoryControls &category : categories_) {
-        folders.push_back({categoryName(int(&category - categories_.data())), category.list->addresses().items()});
-        count += category.list->addresses().count();
+        const QStringList &addresses = category.list->addresses().items();
+        QStringList names;
+        if (names_.count() > 0) {
+            names.reserve(addresses.size());
+            for (const QString &address : addresses)
+                names.append(names_.name(address));
+        }
+        folders.push_back({categoryName(int(&category - categories_.data())), addresses, std::move(names)});
+        count += addresses.size();
     }
     qsizetype scripts = 0;
     const ReplaceResult written = busy([&] {
@@ -145,7 +188,10 @@ void TForm1::importBesideWindow(int row, const QString &source,
 {
     struct Outcome {
         BookmarkProblem problem = BookmarkProblem::none;
-        ImportPlan plan;
+        ImportPlan plan; // of every folder
+        // Kept only when they lie in more than one folder, for the one chosen.
+        std::vector<FolderOfBookmarks> folders;
+        std::vector<Bookmark> bookmarks;
     };
     auto outcome = std::make_shared<Outcome>();
     auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -159,15 +205,36 @@ void TForm1::importBesideWindow(int row, const QString &source,
                 outcome->problem = reading.problem;
                 return;
             }
-            QStringList incoming;
-            incoming.reserve(qsizetype(reading.bookmarks.size()));
-            for (Bookmark &bookmark : reading.bookmarks)
-                incoming.append(std::move(bookmark.address));
-            reading.bookmarks = {};
-            outcome->plan = planImport(present, incoming);
+            // A folder of queries alone is no folder to offer, nor counted.
+            std::erase_if(reading.bookmarks, [](const Bookmark &bookmark) { return !isIncomingAddress(bookmark.address); });
+            outcome->plan = planOf(present, reading.bookmarks);
+            outcome->folders = foldersHoldingBookmarks(reading.bookmarks);
+            if (outcome->folders.size() > 1)
+                outcome->bookmarks = std::move(reading.bookmarks);
         },
         [this, row, source, present, outcome] {
             importStop_.reset();
+            if (outcome->problem == BookmarkProblem::none && outcome->folders.size() > 1) {
+                const std::optional<qsizetype> folder = chooseFolder(dialogs_, categoryName(row), outcome->folders);
+                if (!folder)
+                    return;
+                if (*folder >= 0) {
+                    // That folder's plan beside the window too: a million
+                    // bookmarks take a moment. They lie in one folder now.
+                    auto kept = std::make_shared<std::vector<Bookmark>>(std::move(outcome->bookmarks));
+                    const QStringList chosen = outcome->folders[std::size_t(*folder)].folders;
+                    importBesideWindow(row, source, [kept, chosen](const ReadingBound &) {
+                        BookmarkReading reading;
+                        for (Bookmark &bookmark : *kept) {
+                            if (bookmark.folders == chosen)
+                                reading.bookmarks.push_back(std::move(bookmark));
+                        }
+                        kept->clear();
+                        return reading;
+                    });
+                    return;
+                }
+            }
             importAnswered(row, source, present, outcome->problem, outcome->plan);
         },
         BesideWork::import);
@@ -227,6 +294,9 @@ void TForm1::importAnswered(int row, const QString &source, const QStringList &p
                 added.removeIf([&](const QString &address) { return now.contains(address); });
             }
             list.appendAll(added);
+            // Those added and those the category held: a name given before stays.
+            for (auto name = plan.names.cbegin(); name != plan.names.cend(); ++name)
+                nameArrived(name.key(), name.value());
             // A sorted category takes them at their alphabetical places.
             if (ui_->CheckTri->isChecked()) {
                 list.setSorted(false);

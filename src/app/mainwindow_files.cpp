@@ -10,6 +10,7 @@
 #include "storage/inifile.h"
 #include "storage/linefile.h"
 #include "storage/linemerge.h"
+#include "storage/namesfile.h"
 #include "storage/settings.h"
 #include "storage/wholefile.h"
 #include "ui_mainwindow.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lantrove {
 
@@ -83,16 +85,41 @@ qsizetype lineCount(const QStringList &lines) { return lines.size(); }
 // How a list file is read, merged and written, and how its items count.
 template <typename Items>
 struct StoredList {
-    Items (*read)(const QString &path, FileStamp *stamp);
-    Items (*merge)(const Items &base, const Items &theirs, const Items &ours);
-    void (*write)(const QString &path, const Items &items, const LineFileWrite &how);
-    qsizetype (*count)(const Items &items);
-    qsizetype (*dropped)(const Items &had, const Items &kept);
+    std::function<Items(const QString &path, FileStamp *stamp)> read;
+    std::function<Items(const Items &base, const Items &theirs, const Items &ours)> merge;
+    std::function<void(const QString &path, const Items &items, const LineFileWrite &how)> write;
+    std::function<qsizetype(const Items &items)> count;
+    std::function<qsizetype(const Items &had, const Items &kept)> dropped;
 };
 
-const StoredList<CategoryAddresses> kFavoritesList{readFavoritesFile, mergeFavorites, writeFavoritesFile,
-                                                   favoritesCount, favoritesDropped};
+const StoredList<CategoryAddresses> kFavoritesList{
+    readFavoritesFile, mergeFavorites,
+    [](const QString &path, const CategoryAddresses &categories, const LineFileWrite &how) {
+        writeFavoritesFile(path, categories, how);
+    },
+    favoritesCount, favoritesDropped};
 const StoredList<QStringList> kCaptureList{readLineFile, mergeLines, writeLineFile, lineCount, linesDropped};
+
+// The names of the addresses the lists hold, found by the lists' items:
+// lists far longer than the names are walked once, with no copy.
+NameTable listedOnly(const NameTable &names, const CategoryAddresses &categories, const QStringList &captures)
+{
+    NameTable listed;
+    if (names.isEmpty())
+        return listed;
+    const auto look = [&](const QStringList &addresses) {
+        for (const QString &address : addresses) {
+            const QString key = namesKey(address);
+            const auto found = names.constFind(key);
+            if (found != names.cend())
+                listed.insert(key, *found);
+        }
+    };
+    for (const QStringList &list : categories)
+        look(list);
+    look(captures);
+    return listed;
+}
 
 using WriteBeside = std::function<void(const QString &beside)>;
 
@@ -117,17 +144,20 @@ Outcome outcomeOf(const StoredList<Items> &file, const std::optional<Items> &the
 // A list file at close: written at once when nobody touched it since it was
 // last read or written (stamp), else merged with what changed on disk during
 // the run; never replaced when it cannot be read, the run's items (if any)
-// going beside it instead. lastRead becomes what was written from.
+// going beside it instead. lastRead becomes what was written from. Returns
+// what the file now holds; nothing when it was left as it was or some of
+// the user's lines went beside it.
 template <typename Items>
-void saveStoredList(const QString &path, const StoredList<Items> &file, const Items &ours, Items &lastRead,
-                    FileStamp &stamp, bool unreadAtStart, bool anyItem,
-                    const std::function<void(const WriteBeside &)> &keepBeside,
-                    const std::function<QString(bool replaceLink)> &keepTheirsBeside,
-                    const std::function<void(const QString &beside)> &reportTheirsBeside)
+std::optional<Items> saveStoredList(const QString &path, const StoredList<Items> &file, const Items &ours,
+                                    Items &lastRead, FileStamp &stamp, bool unreadAtStart, bool anyItem,
+                                    const std::function<void(const WriteBeside &)> &keepBeside,
+                                    const std::function<QString(bool replaceLink)> &keepTheirsBeside,
+                                    const std::function<void(const QString &beside)> &reportTheirsBeside)
 {
-    const auto writeBeside = [&] {
+    const auto writeBeside = [&]() -> std::optional<Items> {
         if (anyItem)
             keepBeside([&](const QString &beside) { file.write(beside, ours, {true, nullptr}); });
+        return std::nullopt;
     };
     if (unreadAtStart)
         return writeBeside();
@@ -135,7 +165,7 @@ void saveStoredList(const QString &path, const StoredList<Items> &file, const It
     if (unchangedSince(path, stamp)) {
         file.write(path, ours, {replaceLink, &stamp});
         lastRead = ours;
-        return;
+        return ours;
     }
     std::optional<Items> theirs;
     try {
@@ -154,6 +184,9 @@ void saveStoredList(const QString &path, const StoredList<Items> &file, const It
     lastRead = ours;
     if (!theirsBeside.isEmpty())
         reportTheirsBeside(theirsBeside);
+    if (outcome == Outcome::OursAndTheirsBeside)
+        return std::nullopt;
+    return outcome == Outcome::Merged ? merged : ours;
 }
 
 } // namespace
@@ -211,7 +244,7 @@ void TForm1::SauverFavoris()
     for (std::size_t row = 0; row < kCategories.size(); ++row)
         ours[row] = categories_[row].list->addresses().items();
     const StoredWhat what{QStringLiteral("Les favoris"), QStringLiteral("enregistrés")};
-    saveStoredList(
+    favoritesWritten_ = saveStoredList(
         path, kFavoritesList, ours, favoritesRead_, favoritesStamp_, keepFavoritesFile_, anyAddress(ours),
         [&](const auto &write) { keepBeside(path, what, write); },
         [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
@@ -232,8 +265,65 @@ void TForm1::SauverUrl()
     const QString path = location_.file(kCaptureListFileName);
     const QStringList ours = ui_->ListBox1->addresses().items();
     const StoredWhat what{QStringLiteral("Les adresses capturées"), QStringLiteral("enregistrées")};
-    saveStoredList(
+    capturesWritten_ = saveStoredList(
         path, kCaptureList, ours, capturesRead_, capturesStamp_, keepCaptureListFile_, !ours.isEmpty(),
+        [&](const auto &write) { keepBeside(path, what, write); },
+        [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
+        [&](const QString &beside) { reportTheirsBeside(path, what, beside); });
+}
+
+// A missing names file is no error: no address has a name yet. Names of
+// addresses no list holds are kept until the close: a list file left unread
+// may hold them.
+void TForm1::ChargerNoms()
+{
+    const QString path = location_.file(kNamesFileName);
+    namesStamp_ = {};
+    namesStamp_.linkTarget = linkTargetOf(path);
+    namesRead_ = {};
+    keepNamesFile_ = false;
+    if (!QFileInfo::exists(path))
+        return;
+    namesRead_ = readStored(path, keepNamesFile_,
+                            [this](const QString &file) { return readNamesFile(file, &namesStamp_); });
+    names_.assign(namesRead_);
+}
+
+// After the list files: only the names of addresses they were just written
+// with are kept, a name whose address left every list goes with it. While a
+// list file is left as it was, what it holds is unknown and no name goes.
+void TForm1::SauverNoms()
+{
+    const QString path = location_.file(kNamesFileName);
+    // Taken, not kept: the lists may change after this close.
+    const std::optional<CategoryAddresses> favorites = std::exchange(favoritesWritten_, std::nullopt);
+    const std::optional<QStringList> captures = std::exchange(capturesWritten_, std::nullopt);
+    const auto kept = [&](const NameTable &names) {
+        return favorites && captures ? listedOnly(names, *favorites, *captures) : names;
+    };
+    // Two addresses the lists give back alike share one key: the first in
+    // address order keeps its name, so that each close writes the same.
+    QStringList addresses = names_.all().keys();
+    std::sort(addresses.begin(), addresses.end());
+    NameTable ours;
+    for (const QString &address : addresses) {
+        const QString key = namesKey(address);
+        if (!ours.contains(key))
+            ours.insert(key, storedName(names_.name(address)));
+    }
+    ours = kept(ours);
+    if (ours.isEmpty() && !QFileInfo::exists(path))
+        return;
+
+    const StoredList<NameTable> file{
+        readNamesFile,
+        [&kept](const NameTable &base, const NameTable &theirs, const NameTable &mine) {
+            return kept(mergeNames(base, theirs, mine));
+        },
+        writeNamesFile, [](const NameTable &names) { return names.size(); }, namesDropped};
+    const StoredWhat what{QStringLiteral("Les noms"), QStringLiteral("enregistrés")};
+    saveStoredList(
+        path, file, ours, namesRead_, namesStamp_, keepNamesFile_, !ours.isEmpty(),
         [&](const auto &write) { keepBeside(path, what, write); },
         [&](bool replaceLink) { return keepTheirsBeside(path, replaceLink); },
         [&](const QString &beside) { reportTheirsBeside(path, what, beside); });

@@ -159,8 +159,11 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes, const ReadingBound &bound
         return BookmarkReading::failed(BookmarkProblem::notBookmarks);
 
     BookmarkReading reading;
-    // The folders open around the current place: each one's title.
+    // The lists open around the current place, each with its folder's
+    // title; the outermost list is no folder. `path` is their titles, shared
+    // by the bookmarks that lie there.
     std::vector<QString> folders;
+    QStringList path;
     QString nextFolder; // the title of the folder whose list comes next
     bool listSeen = false;
     qsizetype i = kDoctype.size();
@@ -191,12 +194,16 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes, const ReadingBound &bound
         if (is(u"DL")) {
             if (int(folders.size()) >= kMaxFolderDepth)
                 return BookmarkReading::failed(BookmarkProblem::tooDeep);
+            if (!folders.empty())
+                path.append(nextFolder);
             folders.push_back(std::exchange(nextFolder, QString()));
             listSeen = true;
         } else if (is(u"/DL")) {
             if (folders.empty())
                 return BookmarkReading::failed(BookmarkProblem::damaged);
             folders.pop_back();
+            if (!folders.empty())
+                path.removeLast();
         } else if (is(u"H3")) {
             const qsizetype end = text.indexOf(u"</H3", i, Qt::CaseInsensitive);
             if (end < 0)
@@ -209,7 +216,12 @@ BookmarkReading readBookmarkFile(QByteArrayView bytes, const ReadingBound &bound
                 continue;
             if (reading.bookmarks.size() >= std::size_t(kMaxBookmarks))
                 return BookmarkReading::failed(BookmarkProblem::tooMany);
-            reading.bookmarks.push_back({folders.empty() ? QString() : folders.back(), *href});
+            // Its title is the text up to the next tag ("</A>"); browsers
+            // write markup in a title as entities.
+            const qsizetype next = text.indexOf(u'<', i);
+            const qsizetype titleEnd = next < 0 ? text.size() : next;
+            reading.bookmarks.push_back({path, decodedText(text.sliced(i, titleEnd - i)).trimmed(), *href});
+            i = titleEnd;
         }
     }
     // A file cut short leaves a folder open.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QStringList>
 
 namespace lantrove {
@@ -12,8 +14,16 @@ struct ImportPlan {
     QStringList added;
     int alreadyInCategory = 0; // left out: the category holds them
     int repeatedInSource = 0;  // left out: what came holds them more than once
+    // The first title met, cleaned as a name, of each address that has one,
+    // added or already in the category.
+    QHash<QString, QString> names;
 };
 
-ImportPlan planImport(const QStringList &category, const QStringList &incoming);
+// Whether what came is an address at all: queries ("place:") and empty
+// ones are not.
+bool isIncomingAddress(const QString &raw);
+
+// `titles` go with `incoming`, one for one; missing ones are empty.
+ImportPlan planImport(const QStringList &category, const QStringList &incoming, const QStringList &titles = {});
 
 } // namespace lantrove

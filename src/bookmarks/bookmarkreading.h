@@ -3,15 +3,20 @@
 #include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <vector>
 
 namespace lantrove {
 
-// One bookmark brought in from a browser: its folder's title and its address.
+// One bookmark brought in from a browser: the titles of the folders that
+// hold it, from the top (the browser's own top folders by the names it
+// shows), its title as the browser shows it, and its address. Bookmarks of
+// one folder share one list of folders.
 struct Bookmark {
-    QString folder;
+    QStringList folders;
+    QString title;
     QString address;
 };
 

@@ -1,6 +1,7 @@
 #include "bookmarks/browserbookmarks.h"
 
 #include "export/scriptaddress.h"
+#include "model/addressnames.h"
 #include "model/openableaddress.h"
 #include "model/outsideaddress.h"
 
@@ -204,7 +205,8 @@ bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice
         page.text(u"    <DT><H3>");
         page.escaped(folder.title);
         page.text(u"</H3>\n    <DL><p>\n");
-        for (const QString &address : folder.addresses) {
+        for (qsizetype i = 0; i < folder.addresses.size(); ++i) {
+            const QString &address = folder.addresses[i];
             if (address.isEmpty())
                 continue;
             // A control character has no place in a page: encoded as a browser does.
@@ -218,7 +220,11 @@ bool writeBrowserBookmarks(const std::vector<BookmarkFolder> &folders, QIODevice
             page.text(u"        <DT><A HREF=\"");
             page.escaped(link.target);
             page.text(u"\">");
-            page.escaped(link.text);
+            // A name read from a file may hold anything: cleaned, it stays
+            // one bounded line of text.
+            const QString name = i < folder.names.size() && !folder.names[i].isEmpty() ? cleanName(folder.names[i])
+                                                                                      : QString();
+            page.escaped(name.isEmpty() ? link.text : name);
             page.text(u"</A>\n");
         }
         page.text(u"    </DL><p>\n");

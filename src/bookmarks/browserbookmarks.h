@@ -12,11 +12,13 @@ namespace lantrove {
 struct BookmarkFolder {
     QString title;
     QStringList addresses;
+    QStringList names; // one for one with addresses; missing or empty: none
 };
 
 // The bookmark file every browser imports and exports (the NETSCAPE
 // Bookmark file, HTML in UTF-8): one folder per entry, in order, holding its
-// addresses in order, each named by its address. Empty addresses are left
+// addresses in order, each named by its name, cleaned as every name is, or
+// by its address when it has none. Empty addresses are left
 // out; an address without a scheme gets the one a browser's address box
 // would give it, since browsers drop such bookmarks. An address that would
 // run a script (javascript:, vbscript:, data:) is left out too; their number

@@ -4,23 +4,27 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace lantrove {
 
 namespace {
 
-// Depth first, without recursion: each entry waits with its folder's title
-// and its depth.
+// Depth first, without recursion: each entry waits with the titles of its
+// folders and its depth.
+// A root goes by the title it is given, or its own when none.
 BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots, const ReadingBound &bound)
 {
     struct Waiting {
         QJsonObject node;
-        QString folder;
+        QStringList folders;
         int depth;
+        QString rootTitle;
     };
     BookmarkReading reading;
     std::vector<Waiting> stack;
     for (auto root = roots.rbegin(); root != roots.rend(); ++root)
-        stack.push_back({root->second, root->first, 0});
+        stack.push_back({root->second, {}, 0, root->first});
     qsizetype steps = 0;
     while (!stack.empty()) {
         if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none)
@@ -31,18 +35,21 @@ BookmarkReading walk(const std::vector<std::pair<QString, QJsonObject>> &roots, 
         if (type == u"url") {
             if (reading.bookmarks.size() >= std::size_t(kMaxBookmarks))
                 return BookmarkReading::failed(BookmarkProblem::tooMany);
-            reading.bookmarks.push_back({waiting.folder, waiting.node.value(u"url").toString()});
+            reading.bookmarks.push_back({std::move(waiting.folders), waiting.node.value(u"name").toString().trimmed(),
+                                         waiting.node.value(u"url").toString()});
             continue;
         }
         if (type != u"folder")
             continue;
         if (waiting.depth >= kMaxFolderDepth)
             return BookmarkReading::failed(BookmarkProblem::tooDeep);
-        const QString title = waiting.node.value(u"name").toString();
+        QStringList folders = std::move(waiting.folders);
+        folders.append(waiting.rootTitle.isEmpty() ? waiting.node.value(u"name").toString().trimmed()
+                                                   : waiting.rootTitle);
         const QJsonArray children = waiting.node.value(u"children").toArray();
         for (auto child = children.end(); child != children.begin();) {
             --child;
-            stack.push_back({child->toObject(), title, waiting.depth + 1});
+            stack.push_back({child->toObject(), folders, waiting.depth + 1, {}});
         }
     }
     return reading;
@@ -69,15 +76,23 @@ BookmarkReading readChromiumBookmarks(QByteArrayView bytes, const ReadingBound &
     if (!rootsValue.isObject())
         return BookmarkReading::failed(BookmarkProblem::notBookmarks);
     const QJsonObject roots = rootsValue.toObject();
+    // The browser shows its own roots by these names, whatever language
+    // wrote the file.
+    static const std::pair<QString, QString> kKnown[] = {
+        {QStringLiteral("bookmark_bar"), QStringLiteral("Barre de favoris")},
+        {QStringLiteral("other"), QStringLiteral("Autres favoris")},
+        {QStringLiteral("synced"), QStringLiteral("Favoris sur mobile")},
+    };
+    const auto isKnown = [](const QString &key) {
+        return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const auto &known) { return known.first == key; });
+    };
     std::vector<std::pair<QString, QJsonObject>> ordered;
-    static const QStringList kKnown{QStringLiteral("bookmark_bar"), QStringLiteral("other"),
-                                    QStringLiteral("synced")};
-    for (const QString &name : kKnown) {
-        if (roots.value(name).isObject())
-            ordered.emplace_back(QString(), roots.value(name).toObject());
+    for (const auto &[key, title] : kKnown) {
+        if (roots.value(key).isObject())
+            ordered.emplace_back(title, roots.value(key).toObject());
     }
     for (auto root = roots.begin(); root != roots.end(); ++root) {
-        if (!kKnown.contains(root.key()) && root.value().isObject())
+        if (!isKnown(root.key()) && root.value().isObject())
             ordered.emplace_back(QString(), root.value().toObject());
     }
     if (const BookmarkProblem stop = bound.reached(); stop != BookmarkProblem::none)

@@ -80,15 +80,31 @@ BookmarkProblem entriesOf(const QString &database, const ReadingBound &bound, st
     return problem;
 }
 
-// The tree walked from its root, depth first in each folder's order; a
-// folder reached twice (a loop in a damaged database) is walked once.
+// The browser's own top folders, by the names it shows; the database keeps
+// other titles for them.
+QString shownTitle(const Entry &folder)
+{
+    static const std::pair<QStringView, QStringView> kRoots[] = {
+        {u"menu________", u"Menu des marque-pages"},
+        {u"toolbar_____", u"Barre personnelle"},
+        {u"unfiled_____", u"Autres marque-pages"},
+        {u"mobile______", u"Marque-pages des appareils mobiles"},
+    };
+    for (const auto &[guid, title] : kRoots) {
+        if (folder.guid == guid)
+            return title.toString();
+    }
+    return folder.title.trimmed();
+}
+
+// The tree walked from its root, depth first in each folder's order, each
+// folder with its titles from the top; a folder reached twice (a loop in a
+// damaged database) is walked once.
 BookmarkReading flatten(const std::vector<Entry> &entries, const ReadingBound &bound)
 {
     QHash<qint64, std::vector<const Entry *>> children;
-    QHash<qint64, const Entry *> byId;
     const Entry *root = nullptr;
     for (const Entry &entry : entries) {
-        byId.insert(entry.id, &entry);
         if (entry.guid == u"root________" || (!root && entry.parent == 0 && entry.type == kFolder))
             root = &entry;
         children[entry.parent].push_back(&entry);
@@ -101,20 +117,24 @@ BookmarkReading flatten(const std::vector<Entry> &entries, const ReadingBound &b
     }
     BookmarkReading reading;
     QSet<qint64> walked;
-    std::vector<std::pair<const Entry *, int>> stack{{root, 0}};
+    struct Waiting {
+        const Entry *entry;
+        int depth;
+        QStringList folders; // of the folder that holds it
+    };
+    std::vector<Waiting> stack{{root, 0, {}}};
     qsizetype steps = 0;
     while (!stack.empty()) {
         if (const BookmarkProblem stop = bound.reachedAfterStep(steps); stop != BookmarkProblem::none)
             return BookmarkReading::failed(stop);
-        const auto [entry, depth] = stack.back();
+        auto [entry, depth, folders] = std::move(stack.back());
         stack.pop_back();
         if (entry->type == kBookmark) {
             if (entry->url.isEmpty() || entry->url.startsWith(u"place:"))
                 continue;
             if (reading.bookmarks.size() >= std::size_t(kMaxBookmarks))
                 return BookmarkReading::failed(BookmarkProblem::tooMany);
-            const Entry *folder = byId.value(entry->parent);
-            reading.bookmarks.push_back({folder ? folder->title : QString(), entry->url});
+            reading.bookmarks.push_back({std::move(folders), entry->title.trimmed(), entry->url});
             continue;
         }
         if (entry->type != kFolder || entry->guid == u"tags________" || walked.contains(entry->id))
@@ -122,9 +142,12 @@ BookmarkReading flatten(const std::vector<Entry> &entries, const ReadingBound &b
         if (depth > kMaxFolderDepth)
             return BookmarkReading::failed(BookmarkProblem::tooDeep);
         walked.insert(entry->id);
+        // The root is no folder a person sees.
+        if (entry != root)
+            folders.append(shownTitle(*entry));
         const std::vector<const Entry *> &inside = children.value(entry->id);
         for (auto child = inside.rbegin(); child != inside.rend(); ++child)
-            stack.emplace_back(*child, depth + 1);
+            stack.push_back({*child, depth + 1, folders});
     }
     return reading;
 }

@@ -21,6 +21,11 @@ Error Error::cannotWrite(const QString &path)
     return Error(QStringLiteral("Impossible d'écrire dans %1.").arg(shownPath(path)));
 }
 
+Error Error::damagedFile(const QString &path)
+{
+    return Error(QStringLiteral("Le fichier %1 est endommagé : il n'a pas été lu.").arg(shownPath(path)));
+}
+
 Error Error::listIndexOutOfBounds(int index)
 {
     return Error(QStringLiteral("Indice de liste hors limites (%1)").arg(index));

@@ -18,6 +18,7 @@ public:
     static Error cannotOpen(const QString &path);   // reading a file failed
     static Error cannotCreate(const QString &path); // creating a file failed
     static Error cannotWrite(const QString &path);  // writing into a file failed
+    static Error damagedFile(const QString &path);  // a file read holds bytes not of its format
     static Error listIndexOutOfBounds(int index);   // no such item in a list
     static Error outOfMemory();                     // memory ran out
     static Error unexpected();                      // any other failure

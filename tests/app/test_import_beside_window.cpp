@@ -128,7 +128,9 @@ protected:
 
 // Sources built to cost, each read off the window's thread while a timer of
 // the window's keeps firing: megabytes of "&" without ";" in one address,
-// and a Chromium profile of two hundred thousand bookmarks.
+// and a Chromium profile of two hundred thousand bookmarks in one folder
+// beside another, that folder chosen (its plan made beside the window too),
+// then all of them.
 TEST_F(ImportBesideWindow, LargeSourcesReadWhileTheWindowAnswers)
 {
     QByteArray ampersands = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://amp.example/";
@@ -137,7 +139,9 @@ TEST_F(ImportBesideWindow, LargeSourcesReadWhileTheWindowAnswers)
     folder.write(QStringLiteral("amp.html"), ampersands);
 
     const int many = 200000;
-    QByteArray chromium = R"({"roots":{"other":{"type":"folder","name":"o","children":[)";
+    QByteArray chromium = R"({"roots":{"bookmark_bar":{"type":"folder","name":"b","children":[)"
+                          R"({"type":"url","name":"b","url":"https://bar.example/"}]},)"
+                          R"("other":{"type":"folder","name":"o","children":[)";
     for (int i = 0; i < many; ++i)
         chromium += (i ? "," : "") + QByteArray(R"({"type":"url","name":"n","url":"https://n.example/)") +
                     QByteArray::number(i) + "\"}";
@@ -151,16 +155,17 @@ TEST_F(ImportBesideWindow, LargeSourcesReadWhileTheWindowAnswers)
 
     const struct {
         const char *name;
-        int choice;
+        std::vector<int> choices; // the source, then the folder
         int added;
         QString last;
     } sources[] = {
-        {"4 MB of '&'", 0, 1, "https://amp.example/" + QString(4 * 1024 * 1024, u'&')},
-        {"200,000 Chromium bookmarks", 1, many, "https://n.example/" + QString::number(many - 1)},
+        {"4 MB of '&'", {0}, 1, "https://amp.example/" + QString(4 * 1024 * 1024, u'&')},
+        {"200,000 Chromium bookmarks, their folder", {1, 2}, many, "https://n.example/" + QString::number(many - 1)},
+        {"the same, all folders", {1, 0}, 1, "https://bar.example/"},
     };
     int count = delphi()->addresses().count();
     for (const auto &source : sources) {
-        dialogs.choiceAnswers = {source.choice};
+        dialogs.choiceAnswers.assign(source.choices.begin(), source.choices.end());
         dialogs.fileAnswers = {folder.path(QStringLiteral("amp.html"))};
         dialogs.confirmAnswers = {true};
         Heartbeat heartbeat;
@@ -178,7 +183,7 @@ TEST_F(ImportBesideWindow, LargeSourcesReadWhileTheWindowAnswers)
         EXPECT_FALSE(QGuiApplication::overrideCursor()) << source.name;
         EXPECT_EQ(progressBox(), nullptr) << source.name;
     }
-    EXPECT_EQ(dialogs.confirmations().size(), 2);
+    EXPECT_EQ(dialogs.confirmations().size(), 3);
 }
 
 // Each way to cancel: the read stops, nothing is asked or added, the copy

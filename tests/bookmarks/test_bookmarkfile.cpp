@@ -2,9 +2,12 @@
 #include "export/scriptaddress.h"
 #include "bookmarks/bookmarkfile.h"
 
+#include "model/addressnames.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace lantrove;
 
@@ -37,11 +40,15 @@ const QByteArray kExported = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 </DL><p>
 )";
 
-std::vector<std::pair<QString, QString>> pairs(const BookmarkReading &reading)
+// Each bookmark as its folders from the top (joined by "/"), its title and
+// its address.
+using Read = std::vector<std::tuple<QString, QString, QString>>;
+
+Read read(const BookmarkReading &reading)
 {
-    std::vector<std::pair<QString, QString>> found;
+    Read found;
     for (const Bookmark &bookmark : reading.bookmarks)
-        found.emplace_back(bookmark.folder, bookmark.address);
+        found.emplace_back(bookmark.folders.join(u'/'), bookmark.title, bookmark.address);
     return found;
 }
 
@@ -58,19 +65,40 @@ QByteArray nested(int depth)
 
 } // namespace
 
-TEST(BookmarkFile, ReadsEveryLinkInOrderWithItsFolder)
+TEST(BookmarkFile, ReadsEveryLinkInOrderWithItsTitleAndFolders)
 {
     const BookmarkReading reading = readBookmarkFile(kExported);
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
-    const std::vector<std::pair<QString, QString>> expected{
-        {"", "https://top.example/"},
-        {"Outils & <b>docs</b>", "https://a.example/?x=1&y=23"},
-        {"Outils & <b>docs</b>", "https://b.example/it\"s"},
-        {"Café Deep", "https://c.example/c"},
-        {"Outils & <b>docs</b>", "https://d.example/"},
-        {"", "place:sort=8&maxResults=10"},
+    const Read expected{
+        {"", "Top", "https://top.example/"},
+        {"Outils & <b>docs</b>", "A <1>", "https://a.example/?x=1&y=23"},
+        {"Outils & <b>docs</b>", "B", "https://b.example/it\"s"},
+        {"Outils & <b>docs</b>/Café Deep", "C", "https://c.example/c"},
+        {"Outils & <b>docs</b>", "D", "https://d.example/"},
+        {"", "Most visited", "place:sort=8&maxResults=10"},
     };
-    EXPECT_EQ(pairs(reading), expected);
+    EXPECT_EQ(read(reading), expected);
+}
+
+// The title is the text up to the next tag, whatever follows or lacks.
+TEST(BookmarkFile, ATitleEndsAtTheNextTag)
+{
+    const struct {
+        const char *link;
+        const char *title;
+    } cases[] = {
+        {"<A HREF=\"https://x/\">  « Recettes » d&apos;été\n  </A>", "« Recettes » d'été"},
+        {"<A HREF=\"https://x/\"></A>", ""},
+        {"<A HREF=\"https://x/\">Sans fin\n<DT><A HREF=\"https://y/\">Y</A>", "Sans fin"},
+        {"<A HREF=\"https://x/\">Gras <b>ici</b></A>", "Gras"},
+    };
+    for (const auto &c : cases) {
+        const BookmarkReading reading = readBookmarkFile(
+            "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT>" + QByteArray(c.link) + "</DL>");
+        ASSERT_EQ(reading.problem, BookmarkProblem::none) << c.link;
+        ASSERT_FALSE(reading.bookmarks.empty()) << c.link;
+        EXPECT_EQ(reading.bookmarks[0].title, QString::fromUtf8(c.title)) << c.link;
+    }
 }
 
 TEST(BookmarkFile, DamagedOrHostileFilesGiveTheirProblemAndNoBookmark)
@@ -124,7 +152,7 @@ TEST(BookmarkFile, ABrowserFileOfAnOlderCodePageReadsAsWindows1252)
         "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>R\xe9sum\xe9</H3><DL>"
         "<DT><A HREF=\"file:///C:/caf\xe9.htm\">x</A></DL></DL>");
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
-    EXPECT_EQ(pairs(reading), (std::vector<std::pair<QString, QString>>{{"Résumé", "file:///C:/café.htm"}}));
+    EXPECT_EQ(read(reading), (Read{{"Résumé", "x", "file:///C:/café.htm"}}));
 }
 
 // Imported into a browser, such a bookmark would run in whatever site is open
@@ -170,12 +198,40 @@ TEST(BrowserBookmarksFile, ComesBackWholeThroughTheReader)
     EXPECT_TRUE(page.contains("<DT><H3>Musique</H3>\n    <DL><p>\n    </DL><p>\n"));
     const BookmarkReading reading = readBookmarkFile(page);
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
-    const std::vector<std::pair<QString, QString>> expected{
-        {"Programmation & <C++> \"x\"", "https://a.example/?q=1&r=<2>"},
-        {"Programmation & <C++> \"x\"", "https://b.example/\"quoted\""},
-        {"DELPHI", "http://www.site.fr/page"},
-        {"DELPHI", "https://c.example/tab%09here"},
-        {"DELPHI", "file:///home/me/page.html"},
+    // Without names, each is named by its address.
+    const Read expected{
+        {"Programmation & <C++> \"x\"", "https://a.example/?q=1&r=<2>", "https://a.example/?q=1&r=<2>"},
+        {"Programmation & <C++> \"x\"", "https://b.example/\"quoted\"", "https://b.example/\"quoted\""},
+        {"DELPHI", "www.site.fr/page", "http://www.site.fr/page"},
+        {"DELPHI", "https://c.example/tab%09here", "https://c.example/tab%09here"},
+        {"DELPHI", "/home/me/page.html", "file:///home/me/page.html"},
     };
-    EXPECT_EQ(pairs(reading), expected);
+    EXPECT_EQ(read(reading), expected);
+}
+
+// A name can hold anything a file or a person gave: the file still reads
+// whole, each bookmark titled by its name as it is kept.
+TEST(BrowserBookmarksFile, NamesEachBookmarkByItsNameOrItsAddress)
+{
+    const QString huge = QString(1024 * 1024, u'<');
+    const struct {
+        const char *why;
+        QString name;
+        QString title;
+    } cases[] = {
+        {"French", "Recettes « d'été » à l'œil", "Recettes « d'été » à l'œil"},
+        {"markup", "</A></DL><script>x</script> & \"q\"", "</A></DL><script>x</script> & \"q\""},
+        {"a megabyte", huge, huge.left(kMaxNameLength)},
+        {"line breaks, NUL", QStringLiteral("un\n\tdeux\r\n") + QChar(0) + "trois", "un deux trois"},
+        {"blanks only", " \t ", "https://x.example/"},
+        {"none", "", "https://x.example/"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray page = browserBookmarksFile(
+            {{"R", {"https://x.example/", "https://y.example/"}, {c.name}}});
+        const BookmarkReading reading = readBookmarkFile(page);
+        ASSERT_EQ(reading.problem, BookmarkProblem::none) << c.why;
+        EXPECT_EQ(read(reading), (Read{{"R", c.title, "https://x.example/"}, {"R", "https://y.example/", "https://y.example/"}}))
+            << c.why;
+    }
 }

@@ -23,3 +23,25 @@ TEST(PlanImport, KeepsTheOrderAndLeavesOutDuplicatesQueriesAndEmptyOnes)
     EXPECT_EQ(empty.alreadyInCategory, 0);
     EXPECT_EQ(empty.repeatedInSource, 1);
 }
+
+// Each address is named by the first title it comes with that is one, as
+// it is filed; those the category holds are named too.
+TEST(PlanImport, NamesEachAddressByItsFirstTitle)
+{
+    const QStringList incoming{
+        "https://a.example/",  "https://a.example/", "https://b\nexample/", "https://c.example/",
+        "https://c.example/", "https://d.example/", "https://e.example/",
+    };
+    const QStringList titles{
+        "", "  « Été »\n à Paris ", "Déjà là", "Premier", "Second", " \t ",
+    }; // one short: the last address has none
+    const ImportPlan plan = planImport({"https://b%0Aexample/"}, incoming, titles);
+    EXPECT_EQ(plan.added, (QStringList{"https://a.example/", "https://c.example/", "https://d.example/",
+                                       "https://e.example/"}));
+    const QHash<QString, QString> expected{
+        {"https://a.example/", "« Été » à Paris"},
+        {"https://b%0Aexample/", "Déjà là"},
+        {"https://c.example/", "Premier"},
+    };
+    EXPECT_EQ(plan.names, expected);
+}

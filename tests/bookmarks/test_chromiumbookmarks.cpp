@@ -1,6 +1,7 @@
 #include "bookmarks/chromiumbookmarks.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace lantrove;
 
@@ -22,13 +23,15 @@ const QByteArray kBookmarks = R"json({
          }, {
             "id": "8", "name": "Trois", "type": "url", "url": "https://three.example/"
          } ],
-         "id": "1", "name": "Barre de favoris", "type": "folder"
+         "id": "1", "name": "Bookmarks bar", "type": "folder"
       },
       "other": {
          "children": [ { "id": "9", "name": "Quatre", "type": "url", "url": "javascript:alert(1)" } ],
          "id": "2", "name": "Autres favoris", "type": "folder"
       },
-      "synced": { "children": [ ], "id": "3", "name": "Favoris sur mobile", "type": "folder" }
+      "synced": { "children": [ ], "id": "3", "name": "Favoris sur mobile", "type": "folder" },
+      "workspace": { "children": [ { "name": "  Cinq ", "type": "url", "url": "https://five.example/" } ],
+                     "name": "Ailleurs", "type": "folder" }
    },
    "version": 1
 })json";
@@ -46,18 +49,21 @@ QByteArray nested(int depth)
 
 } // namespace
 
-TEST(ChromiumBookmarks, ReadsTheBarThenTheOthersInOrder)
+// The roots by the names the browser shows, whatever language wrote them;
+// another root by its own.
+TEST(ChromiumBookmarks, ReadsTheBarThenTheOthersInOrderWithTitlesAndFolders)
 {
     const BookmarkReading reading = readChromiumBookmarks(kBookmarks);
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
-    std::vector<std::pair<QString, QString>> found;
+    std::vector<std::tuple<QString, QString, QString>> found;
     for (const Bookmark &bookmark : reading.bookmarks)
-        found.emplace_back(bookmark.folder, bookmark.address);
-    const std::vector<std::pair<QString, QString>> expected{
-        {"Barre de favoris", "https://one.example/"},
-        {"Dossier é", "https://two.example/?a=1&b=2"},
-        {"Barre de favoris", "https://three.example/"},
-        {"Autres favoris", "javascript:alert(1)"},
+        found.emplace_back(bookmark.folders.join(u'/'), bookmark.title, bookmark.address);
+    const std::vector<std::tuple<QString, QString, QString>> expected{
+        {"Barre de favoris", "Un", "https://one.example/"},
+        {"Barre de favoris/Dossier é", "Deux", "https://two.example/?a=1&b=2"},
+        {"Barre de favoris", "Trois", "https://three.example/"},
+        {"Autres favoris", "Quatre", "javascript:alert(1)"},
+        {"Ailleurs", "Cinq", "https://five.example/"},
     };
     EXPECT_EQ(found, expected);
 }

@@ -2,6 +2,8 @@
 #include "bookmarks/browserprofiles.h"
 #include "bookmarks/firefoxbookmarks.h"
 #include "bookmarks/bookmarkimport.h"
+#include "model/addressnames.h"
+#include "support/headlessfirefox.h"
 #include "support/hostileplaces.h"
 
 #include <QDir>
@@ -15,93 +17,28 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lantrove;
 
-namespace {
+using lantrove::testing::HeadlessFirefox;
+using lantrove::testing::writeFile;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Debian's firefox-esr, headless, on a fresh profile that imports a bookmark
-// file at its first start; as root it runs as "nobody". Nothing leaves the
-// machine: every connection goes to a closed local port.
-class HeadlessFirefox {
-public:
-    HeadlessFirefox(const QString &bookmarkFile)
-    {
-        QFile::setPermissions(work_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadOther | QFile::ExeOther);
-        QDir work(work_.path());
-        work.mkpath(QStringLiteral("home"));
-        work.mkpath(QStringLiteral("profile"));
-        profile_ = work.filePath(QStringLiteral("profile"));
-        const QString file = work.filePath(QStringLiteral("bookmarks.html"));
-        QFile::copy(bookmarkFile, file);
-        writeFile(QDir(profile_).filePath(QStringLiteral("user.js")),
-                  QStringLiteral("user_pref(\"browser.places.importBookmarksHTML\", true);\n"
-                                 "user_pref(\"browser.bookmarks.file\", \"%1\");\n"
-                                 "user_pref(\"network.proxy.type\", 1);\n"
-                                 "user_pref(\"network.proxy.http\", \"127.0.0.1\");\n"
-                                 "user_pref(\"network.proxy.http_port\", 9);\n"
-                                 "user_pref(\"network.proxy.ssl\", \"127.0.0.1\");\n"
-                                 "user_pref(\"network.proxy.ssl_port\", 9);\n"
-                                 "user_pref(\"network.proxy.socks_remote_dns\", true);\n"
-                                 "user_pref(\"app.update.enabled\", false);\n"
-                                 "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
-                                 "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
-                                 "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n")
-                      .arg(file)
-                      .toUtf8());
-        QStringList command{QStringLiteral("env"), "HOME=" + work.filePath(QStringLiteral("home")),
-                            QStringLiteral("firefox-esr"), QStringLiteral("--headless"),
-                            QStringLiteral("--no-remote"), QStringLiteral("-profile"), profile_,
-                            QStringLiteral("about:blank")};
-        if (geteuid() == 0) {
-            for (const QString &path : {work.filePath(QStringLiteral("home")), profile_, file,
-                                        QDir(profile_).filePath(QStringLiteral("user.js"))})
-                QProcess::execute(QStringLiteral("chown"), {QStringLiteral("65534:65534"), path});
-            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} +
-                      command;
-        }
-        browser_.setStandardOutputFile(work.filePath(QStringLiteral("firefox.log")));
-        browser_.setStandardErrorFile(work.filePath(QStringLiteral("firefox.log")));
-        browser_.start(command.takeFirst(), command);
-        browser_.waitForStarted(10000);
-    }
-    ~HeadlessFirefox()
-    {
-        browser_.terminate();
-        if (!browser_.waitForFinished(20000))
-            browser_.kill();
-        browser_.waitForFinished();
-    }
-    QString profile() const { return profile_; }
-
-private:
-    QTemporaryDir work_;
-    QString profile_;
-    QProcess browser_;
-};
-
-} // namespace
-
+// Each bookmark keeps its name, or its address where it has none, in the
+// browser's own database.
 TEST(FirefoxBookmarks, ExportedFileGoesIntoARealFirefoxAndComesBackOut)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("firefox-esr")).isEmpty())
         GTEST_SKIP() << "firefox-esr is not installed";
+    const QString huge = QStringLiteral("Très long ").repeated(100'000);
     const std::vector<BookmarkFolder> folders{
-        {QStringLiteral("Programmation & <C++>"), {"https://prog.example/a?x=1&y=2", "https://prog.example/b"}},
+        {QStringLiteral("Programmation & <C++>"),
+         {"https://prog.example/a?x=1&y=2", "https://prog.example/b", "https://prog.example/c"},
+         {"Recettes « d'été » & <b>gras</b></A>", "", huge}},
         {QStringLiteral("Musique"), {}},
-        {QStringLiteral("Café"), {"https://café.example/é", "www.sans-schema.example/"}},
+        {QStringLiteral("Café"), {"https://café.example/é", "www.sans-schema.example/"}, {"Café crème", " ligne\ncoupée "}},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("export.html"));
@@ -117,16 +54,18 @@ TEST(FirefoxBookmarks, ExportedFileGoesIntoARealFirefoxAndComesBackOut)
     ASSERT_TRUE(QTest::qWaitFor(imported, 90000)) << "Firefox imported nothing";
     ASSERT_EQ(reading.problem, BookmarkProblem::none);
 
-    std::vector<std::pair<QString, QString>> ours;
+    std::vector<std::tuple<QString, QString, QString>> ours;
     for (const Bookmark &bookmark : reading.bookmarks) {
-        if (bookmark.folder == u"Programmation & <C++>" || bookmark.folder == u"Café")
-            ours.emplace_back(bookmark.folder, bookmark.address);
+        const QString folder = bookmark.folders.value(bookmark.folders.size() - 1);
+        if (folder == u"Programmation & <C++>" || folder == u"Café")
+            ours.emplace_back(folder, bookmark.title, bookmark.address);
     }
-    const std::vector<std::pair<QString, QString>> expected{
-        {"Programmation & <C++>", "https://prog.example/a?x=1&y=2"},
-        {"Programmation & <C++>", "https://prog.example/b"},
-        {"Café", "https://xn--caf-dma.example/%C3%A9"},
-        {"Café", "http://www.sans-schema.example/"},
+    const std::vector<std::tuple<QString, QString, QString>> expected{
+        {"Programmation & <C++>", "Recettes « d'été » & <b>gras</b></A>", "https://prog.example/a?x=1&y=2"},
+        {"Programmation & <C++>", "https://prog.example/b", "https://prog.example/b"},
+        {"Programmation & <C++>", cleanName(huge), "https://prog.example/c"},
+        {"Café", "Café crème", "https://xn--caf-dma.example/%C3%A9"},
+        {"Café", "ligne coupée", "http://www.sans-schema.example/"},
     };
     EXPECT_EQ(ours, expected);
 

@@ -80,17 +80,19 @@ TEST(ChromiumProfile, TheSessionFileTheProcessHoldsOpen)
 }
 
 // Two profiles in one browser: each profile's file, so that the window shown
-// is looked for in both.
+// is looked for in both; and the file of its pages opened as applications.
 TEST(ChromiumProfile, EachProfilesSessionFileTheProcessHoldsOpen)
 {
     FakeProc proc;
     const QString first = proc.file(QStringLiteral("data/Default/Sessions/Session_13441868406436322"));
     const QString second = proc.file(QStringLiteral("data/Profile 1/Sessions/Session_13441868406439999"));
+    const QString apps = proc.file(QStringLiteral("data/Profile 1/Sessions/Apps_13441868406449999"));
     proc.file(QStringLiteral("data/Profile 2/Sessions/Session_13441868999999999")); // not running
     proc.process(4242, nul({"/usr/lib/chromium/chromium", "--user-data-dir=" + proc.path("data")}));
     proc.holds(4242, 143, first);
     proc.holds(4242, 150, second);
-    EXPECT_EQ(chromiumSessionFilesOfProcess(4242, proc.root()), (QStringList{first, second}));
+    proc.holds(4242, 151, apps);
+    EXPECT_EQ(chromiumSessionFilesOfProcess(4242, proc.root()), (QStringList{first, apps, second}));
     EXPECT_EQ(chromiumSessionFileOfProcess(4242, proc.root()), second);
 }
 

@@ -24,6 +24,7 @@ page secret "Page secrete"
 page profil "Page du profil"
 page profil_prive "Page du profil"
 page apres "Apres le plantage"
+page appli "Mon appli"
 # A link to a part of the page that retitles it by script, as single-page
 # sites do: the browser writes the new address with the title before.
 printf '%s\n' '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Partie 0</title></head><body>' \
@@ -128,6 +129,11 @@ else
   wait_for_long '^Partie suite' >/dev/null; sleep 4
   capture "$(url partie)#suite"
   xdotool windowactivate --sync "$second"; sleep 0.3; xdotool key ctrl+w; sleep 1
+  # A page opened as an application, in a window of its own that the
+  # browser writes in a file of its own.
+  start_browser --app="$(url appli)"
+  wait_newest '^Mon appli$' >/dev/null; sleep 4
+  capture "$(url appli)"
   # An incognito window.
   start_browser --incognito "$(url secret)"
   wait_for_long 'Page secrete' >/dev/null; sleep 2

@@ -77,12 +77,16 @@ PageReading chromiumPage(const BrowserWindow &window)
             return PageReading::found(std::move(*page));
     }
     const ProcessView process = processView(window);
+    // A page opened as an application, a pop-up or a tool is no window the
+    // count above holds: a file written after its last change may not hold
+    // it at all, so only its title tells its page.
+    const QDateTime lastChange = window.id == 0 || isMainBrowserWindow(window.id) ? window.lastChange : QDateTime();
     // A browser started a moment ago writes its first session file a few
     // seconds after its window shows: that file is waited for as a next
     // write is.
     const qint64 pid = window.pid;
     return chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
-                             {window.title, process.start, process.windowsOnScreen, window.lastChange});
+                             {window.title, process.start, process.windowsOnScreen, lastChange});
 }
 
 PageReading firefoxPage(const BrowserWindow &window)

@@ -49,4 +49,17 @@ int browserWindowsOfProcess(qint64 pid)
     return count;
 }
 
+bool isMainBrowserWindow(quint32 window)
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                  &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return true;
+    const xcb_atom_t roleAtom = atomNamed(connection.get(), "WM_WINDOW_ROLE", true);
+    if (roleAtom == XCB_ATOM_NONE)
+        return true;
+    const auto role = windowTextProperty(connection.get(), window, roleAtom, XCB_ATOM_STRING);
+    return role.isEmpty() || role == kBrowserRole;
+}
+
 } // namespace lantrove

@@ -9,4 +9,9 @@ namespace lantrove {
 // client list.
 int browserWindowsOfProcess(qint64 pid);
 
+// Whether this X window is a browser's main window (role "browser"), not a
+// page opened as an application, a pop-up or a tool; true when it cannot
+// be told.
+bool isMainBrowserWindow(quint32 window);
+
 } // namespace lantrove
