@@ -61,6 +61,43 @@ bool windowTitleShows(const QString &windowTitle, const ShownPage &page)
     return showsText(windowTitle, page.url) || showsText(windowTitle, withoutScheme(page.url));
 }
 
+namespace {
+
+// The names browsers put after the page's title in their window's title.
+constexpr QStringView kBrowserNames[] = {
+    u"Chromium", u"Google Chrome", u"Microsoft Edge", u"Brave", u"Vivaldi", u"Mozilla Firefox", u"Firefox",
+};
+
+bool endsTitleWithName(QStringView rest)
+{
+    for (QStringView name : kBrowserNames) {
+        if (!rest.startsWith(name))
+            continue;
+        // Then the end, or a dash before the profile's name.
+        if (showsText(rest, name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString pageTitleInWindowTitle(const QString &windowTitle, const ShownPage &page)
+{
+    if (windowTitleShows(windowTitle, {page.url, QString()}))
+        return {};
+    // The last dash that the browser's name follows: a page's own title may
+    // hold dashes.
+    for (qsizetype at = windowTitle.size() - 1; at > 0; --at) {
+        for (QStringView separator : kTitleSeparators) {
+            if (QStringView(windowTitle).sliced(at).startsWith(separator) &&
+                endsTitleWithName(QStringView(windowTitle).sliced(at + separator.size())))
+                return windowTitle.first(at);
+        }
+    }
+    return {};
+}
+
 // The reply is cut at its first NUL: the address comes encoded, so that a
 // NUL in it cannot cut it.
 QString windowInformationOf(const ShownPage &page)

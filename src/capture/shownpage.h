@@ -59,6 +59,12 @@ inline constexpr QStringView kTitleSeparators[] = {u" - ", u" \u2014 ", u" \u201
 // title has its address, or part of it, there instead.
 bool windowTitleShows(const QString &windowTitle, const ShownPage &page);
 
+// The page's title that a browser window's title holds: what comes before
+// the browser's name ("Accueil - Chromium", "Accueil - Chromium - Personne 2",
+// "Accueil — Mozilla Firefox"); empty when no browser's name follows a dash,
+// or when the window shows the page's address in place of a title.
+QString pageTitleInWindowTitle(const QString &windowTitle, const ShownPage &page);
+
 // Whether an address is one of the browsers' own empty pages, which a new
 // tab shows with an empty address bar (about:newtab, about:blank,
 // chrome://newtab/ ...).

@@ -75,3 +75,28 @@ TEST(ShownPage, TheBrowsersEmptyPagesAreNoWebPage)
     for (const auto &[url, empty] : cases)
         EXPECT_EQ(isBrowserEmptyPage(QString::fromLatin1(url)), empty) << url;
 }
+
+TEST(WindowTitle, HoldsThePagesTitleBeforeTheBrowsersName)
+{
+    const ShownPage page{"http://a.example/chemin", ""};
+    const struct {
+        const char *window;
+        const char *title;
+    } cases[] = {
+        {"Accueil - Chromium", "Accueil"},
+        {"Page A, la première - Chromium", "Page A, la première"},
+        {"Accueil — Mozilla Firefox", "Accueil"},
+        {"Accueil - Chromium - Personne 2", "Accueil"},
+        {"Le café - Le Monde - Google Chrome", "Le café - Le Monde"},
+        {"Chromium - Chromium", "Chromium"},
+        // No browser's name after a dash: nothing to tell the title from.
+        {"Accueil - Personne 2", ""},
+        {"Accueil-Chromium", ""},
+        {"Chromium", ""},
+        {"", ""},
+        // The address in place of a title.
+        {"a.example/chemin - Chromium", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pageTitleInWindowTitle(QString::fromUtf8(c.window), page), QString::fromUtf8(c.title)) << c.window;
+}

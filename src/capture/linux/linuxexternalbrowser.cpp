@@ -85,8 +85,13 @@ PageReading chromiumPage(const BrowserWindow &window)
     // seconds after its window shows: that file is waited for as a next
     // write is.
     const qint64 pid = window.pid;
-    return chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
-                             {window.title, process.start, process.windowsOnScreen, lastChange});
+    PageReading reading = chromiumShownPage([pid] { return chromiumSessionFilesOfProcess(pid); },
+                                            {window.title, process.start, process.windowsOnScreen, lastChange});
+    // The files keep the title of a page only once its tab has left it: the
+    // window's title tells it meanwhile.
+    if (reading.page && reading.page->title.isEmpty())
+        reading.page->title = pageTitleInWindowTitle(window.title, *reading.page);
+    return reading;
 }
 
 PageReading firefoxPage(const BrowserWindow &window)
