@@ -214,7 +214,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 </DL><p>
 </DL><p>
 )");
-    window->nameArrived(QStringLiteral("https://old.example/"), u"Mon nom");
+    window->nameArrived(QStringLiteral("https://old.example/"), QStringLiteral("Mon nom"));
     const QStringList before = delphi()->addresses().items();
 
     // Cancelled at the folders: nothing asked, nothing added, nothing named.
@@ -261,7 +261,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 // Each favourite goes out under its name, its address where it has none.
 TEST_F(Bookmarks, ExportNamesEachFavouriteByItsName)
 {
-    window->nameArrived(QStringLiteral("https://delphi.example/"), u"Delphi « </A> » & co");
+    window->nameArrived(QStringLiteral("https://delphi.example/"), QStringLiteral("Delphi « </A> » & co"));
     const QString path = folder.path(QStringLiteral("export.html"));
     dialogs.fileAnswers = {path};
     menu("ExporterPourNavigateur");
