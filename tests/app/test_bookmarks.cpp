@@ -193,8 +193,8 @@ TEST_F(Bookmarks, ExportLeavesOutAddressesThatRunScriptsAndSaysHowMany)
     }
 }
 
-// Bookmarks in several folders: the user picks one (or all), the question
-// counts that folder only, and what comes is named by its bookmarks' titles;
+// Bookmarks in several folders: the user picks one with its sub-folders (or
+// all), the question counts that folder only, and what comes is named by its bookmarks' titles;
 // a name given before stays. A folder of queries alone is none to choose.
 TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 {
@@ -223,7 +223,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
     menu("ImporterFavoris");
     ASSERT_EQ(dialogs.choiceRequests.size(), 2u);
     EXPECT_EQ(dialogs.choiceRequests[1],
-              (QStringList{"Tous les dossiers (7 adresses)", "Hors dossier (1 adresse)", "Barre personnelle (1 adresse)",
+              (QStringList{"Tous les dossiers (7 adresses)", "Hors dossier (1 adresse)", "Barre personnelle (6 adresses)",
                            "Barre personnelle › Cuisine (5 adresses)"}));
     EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Quels favoris ajouter à la rubrique « DELPHI » ?"));
     EXPECT_TRUE(dialogs.confirmations().isEmpty());
