@@ -126,7 +126,7 @@ public:
     // The names of the addresses, whatever lists hold them. A name that
     // comes with an address is taken where the address has none yet.
     const AddressNames &names() const { return names_; }
-    void nameArrived(const QString &address, QStringView name);
+    void nameArrived(const QString &address, const QString &name);
     // « Renommer… »: the user's own name for an address, or none.
     void Renommer(const QString &address);
     void CheckTriClick();

@@ -75,11 +75,8 @@ ImportPlan planOf(const QStringList &present, const std::vector<Bookmark> &bookm
 // Which folder to bring in when the bookmarks lie in several: -1 for all of
 // them, nothing when the user cancels.
 std::optional<qsizetype> chooseFolder(Dialogs &dialogs, const QString &caption,
-                                      const std::vector<FolderOfBookmarks> &folders)
+                                      const std::vector<FolderOfBookmarks> &folders, qsizetype total)
 {
-    qsizetype total = 0;
-    for (const FolderOfBookmarks &folder : folders)
-        total += folder.count;
     QStringList choices{QStringLiteral("Tous les dossiers (%1)").arg(counted(total, "adresse", "adresses"))};
     for (const FolderOfBookmarks &folder : folders)
         choices << QStringLiteral("%1 (%2)").arg(folderPathText(folder.folders),
@@ -189,7 +186,7 @@ void TForm1::importBesideWindow(int row, const QString &source,
     struct Outcome {
         BookmarkProblem problem = BookmarkProblem::none;
         ImportPlan plan; // of every folder
-        // Kept only when they lie in more than one folder, for the one chosen.
+        // Kept only when there are folders to choose from, for the one chosen.
         std::vector<FolderOfBookmarks> folders;
         std::vector<Bookmark> bookmarks;
     };
@@ -209,25 +206,29 @@ void TForm1::importBesideWindow(int row, const QString &source,
             std::erase_if(reading.bookmarks, [](const Bookmark &bookmark) { return !isIncomingAddress(bookmark.address); });
             outcome->plan = planOf(present, reading.bookmarks);
             outcome->folders = foldersHoldingBookmarks(reading.bookmarks);
-            if (outcome->folders.size() > 1)
+            if (!outcome->folders.empty())
                 outcome->bookmarks = std::move(reading.bookmarks);
         },
         [this, row, source, present, outcome] {
             importStop_.reset();
-            if (outcome->problem == BookmarkProblem::none && outcome->folders.size() > 1) {
-                const std::optional<qsizetype> folder = chooseFolder(dialogs_, categoryName(row), outcome->folders);
+            if (outcome->problem == BookmarkProblem::none && !outcome->folders.empty()) {
+                const std::optional<qsizetype> folder = chooseFolder(dialogs_, categoryName(row), outcome->folders,
+                                                                     qsizetype(outcome->bookmarks.size()));
                 if (!folder)
                     return;
                 if (*folder >= 0) {
                     // That folder's plan beside the window too: a million
-                    // bookmarks take a moment. They lie in one folder now.
+                    // bookmarks take a moment. Its sub-folders come with it,
+                    // flattened: nothing more to choose.
                     auto kept = std::make_shared<std::vector<Bookmark>>(std::move(outcome->bookmarks));
                     const QStringList chosen = outcome->folders[std::size_t(*folder)].folders;
                     importBesideWindow(row, source, [kept, chosen](const ReadingBound &) {
                         BookmarkReading reading;
                         for (Bookmark &bookmark : *kept) {
-                            if (bookmark.folders == chosen)
+                            if (inFolder(bookmark, chosen)) {
+                                bookmark.folders.clear();
                                 reading.bookmarks.push_back(std::move(bookmark));
+                            }
                         }
                         kept->clear();
                         return reading;

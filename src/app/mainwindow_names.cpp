@@ -10,12 +10,13 @@
 
 namespace lantrove {
 
-void TForm1::nameArrived(const QString &address, QStringView name)
+void TForm1::nameArrived(const QString &address, const QString &name)
 {
-    if (names_.has(address) || cleanName(name).isEmpty())
+    if (names_.has(address))
         return;
     names_.set(address, name);
-    namesChanged();
+    if (names_.has(address))
+        namesChanged();
 }
 
 void TForm1::Renommer(const QString &address)

@@ -8,22 +8,39 @@ std::vector<FolderOfBookmarks> foldersHoldingBookmarks(const std::vector<Bookmar
 {
     std::vector<FolderOfBookmarks> found;
     QHash<QStringList, std::size_t> index;
-    const QStringList *last = nullptr;
-    std::size_t lastAt = 0;
-    for (const Bookmark &bookmark : bookmarks) {
-        // Neighbours mostly share their folder, and its list: no lookup.
-        if (!last || bookmark.folders != *last) {
-            auto at = index.constFind(bookmark.folders);
-            if (at == index.cend()) {
-                at = index.insert(bookmark.folders, found.size());
-                found.push_back({bookmark.folders, 0});
-            }
-            lastAt = *at;
-            last = &bookmark.folders;
+    const auto counted = [&](const QStringList &folders, qsizetype count) {
+        auto at = index.constFind(folders);
+        if (at == index.cend()) {
+            at = index.insert(folders, found.size());
+            found.push_back({folders, 0});
         }
-        ++found[lastAt].count;
+        found[*at].count += count;
+    };
+    // Neighbours mostly share their folder: a run of them is counted at once,
+    // in that folder and each one above it.
+    for (std::size_t first = 0; first < bookmarks.size();) {
+        const QStringList &folders = bookmarks[first].folders;
+        std::size_t end = first + 1;
+        while (end < bookmarks.size() && bookmarks[end].folders == folders)
+            ++end;
+        const qsizetype run = qsizetype(end - first);
+        if (folders.isEmpty())
+            counted(folders, run);
+        for (qsizetype depth = 1; depth <= folders.size(); ++depth)
+            counted(folders.first(depth), run);
+        first = end;
     }
+    std::erase_if(found, [&](const FolderOfBookmarks &folder) { return folder.count == qsizetype(bookmarks.size()); });
     return found;
+}
+
+bool inFolder(const Bookmark &bookmark, const QStringList &folders)
+{
+    if (folders.isEmpty())
+        return bookmark.folders.isEmpty();
+    if (bookmark.folders.size() < folders.size())
+        return false;
+    return std::equal(folders.begin(), folders.end(), bookmark.folders.begin());
 }
 
 QString folderPathText(const QStringList &folders)

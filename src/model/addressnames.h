@@ -14,6 +14,8 @@ inline constexpr qsizetype kMaxNameLength = 1000;
 // read as blanks, runs of blanks as one, no blank at either end, at most
 // kMaxNameLength characters, never half of a pair that codes one character.
 QString cleanName(QStringView raw);
+// The same, sharing the text when it is kept as it is.
+QString cleanName(const QString &raw);
 
 // The name of each address that has one, whatever lists hold it: a name
 // follows its address wherever the address is moved or copied.
@@ -24,10 +26,10 @@ public:
     bool has(const QString &address) const { return names_.contains(address); }
 
     // Gives the address that name, cleaned; an empty name takes its name away.
-    void set(const QString &address, QStringView name);
+    void set(const QString &address, const QString &name);
     // The same where the address has no name yet: a name the user gave or
     // that came first stays.
-    void offer(const QString &address, QStringView name);
+    void offer(const QString &address, const QString &name);
     // Takes the name away; returns what it was.
     QString forget(const QString &address) { return names_.take(address); }
 

@@ -193,8 +193,8 @@ TEST_F(Bookmarks, ExportLeavesOutAddressesThatRunScriptsAndSaysHowMany)
     }
 }
 
-// Bookmarks in several folders: the user picks one (or all), the question
-// counts that folder only, and what comes is named by its bookmarks' titles;
+// Bookmarks in several folders: the user picks one with its sub-folders (or
+// all), the question counts that folder only, and what comes is named by its bookmarks' titles;
 // a name given before stays. A folder of queries alone is none to choose.
 TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 {
@@ -214,7 +214,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 </DL><p>
 </DL><p>
 )");
-    window->nameArrived(QStringLiteral("https://old.example/"), u"Mon nom");
+    window->nameArrived(QStringLiteral("https://old.example/"), QStringLiteral("Mon nom"));
     const QStringList before = delphi()->addresses().items();
 
     // Cancelled at the folders: nothing asked, nothing added, nothing named.
@@ -223,7 +223,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
     menu("ImporterFavoris");
     ASSERT_EQ(dialogs.choiceRequests.size(), 2u);
     EXPECT_EQ(dialogs.choiceRequests[1],
-              (QStringList{"Tous les dossiers (7 adresses)", "Hors dossier (1 adresse)", "Barre personnelle (1 adresse)",
+              (QStringList{"Tous les dossiers (7 adresses)", "Hors dossier (1 adresse)", "Barre personnelle (6 adresses)",
                            "Barre personnelle › Cuisine (5 adresses)"}));
     EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Quels favoris ajouter à la rubrique « DELPHI » ?"));
     EXPECT_TRUE(dialogs.confirmations().isEmpty());
@@ -261,7 +261,7 @@ TEST_F(Bookmarks, ImportAsksWhichFolderThenNamesWhatItBrings)
 // Each favourite goes out under its name, its address where it has none.
 TEST_F(Bookmarks, ExportNamesEachFavouriteByItsName)
 {
-    window->nameArrived(QStringLiteral("https://delphi.example/"), u"Delphi « </A> » & co");
+    window->nameArrived(QStringLiteral("https://delphi.example/"), QStringLiteral("Delphi « </A> » & co"));
     const QString path = folder.path(QStringLiteral("export.html"));
     dialogs.fileAnswers = {path};
     menu("ExporterPourNavigateur");

@@ -65,11 +65,14 @@ TEST_F(FilesNames, AFileChangedMeanwhileIsMergedAtClose)
     folder.write(kNames, "A2\ta\r\nB2\tb\r\nLeur C\tc\r\nD\td\r\nE\te\r\n");
     category(0).removeAt(1); // b
     window->nameArrived("c", QStringLiteral("Notre C"));
+    dialogs.textAnswers = {QStringLiteral("Notre A")}; // renamed here, renamed there too
+    window->Renommer("a");
+    dialogs.shown.clear();
 
     EXPECT_TRUE(window->FormClose());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(folder.read(kFavorites), QByteArray("F0!a\r\nF0!c\r\nF1!d\r\n"));
-    EXPECT_EQ(folder.read(kNames), QByteArray("A2\ta\r\nNotre C\tc\r\nD\td\r\n"));
+    EXPECT_EQ(folder.read(kNames), QByteArray("Notre A\ta\r\nNotre C\tc\r\nD\td\r\n"));
 }
 
 struct Kept {

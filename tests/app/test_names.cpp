@@ -25,7 +25,7 @@ protected:
             captures += "http://capture.example/" + QByteArray::number(i) + "\r\n";
         startWith(favorites, captures);
         showActive();
-        window->nameArrived(QStringLiteral("http://delphi.example/a"), u"Alpha");
+        window->nameArrived(QStringLiteral("http://delphi.example/a"), QStringLiteral("Alpha"));
         for (int i = 0; i < 12; ++i)
             window->nameArrived(capture(i), QStringLiteral("Capture %1").arg(i));
     }
@@ -89,9 +89,9 @@ TEST_F(Names, FollowTheirAddressAndGoWithItsLastCopyUntilTheStepIsTakenBack)
 
 TEST_F(Names, ANameArrivingLeavesTheOneThereAndIsCleaned)
 {
-    window->nameArrived(QStringLiteral("http://delphi.example/a"), u"Autre");
+    window->nameArrived(QStringLiteral("http://delphi.example/a"), QStringLiteral("Autre"));
     EXPECT_EQ(nameOf(QStringLiteral("http://delphi.example/a")), QStringLiteral("Alpha"));
-    window->nameArrived(kEncoded, u"  P\u00e2tisserie\t\r\n  \u00ab fine \u00bb\u0007 ");
+    window->nameArrived(kEncoded, QStringLiteral("  P\u00e2tisserie\t\r\n  \u00ab fine \u00bb\u0007 "));
     EXPECT_EQ(nameOf(kEncoded), QStringLiteral("P\u00e2tisserie \u00ab fine \u00bb"));
     window->nameArrived(QStringLiteral("http://delphi.example/b"), QString(1'000'000, u'x'));
     EXPECT_EQ(nameOf(QStringLiteral("http://delphi.example/b")).size(), kMaxNameLength);
@@ -132,7 +132,7 @@ TEST_F(Names, RenamingByTheMenuOrF2SetsChangesAndRemovesANameAndCanBeUndone)
 
 TEST_F(Names, ARowsTooltipShowsItsNameThenItsAddressAsABrowserShowsIt)
 {
-    window->nameArrived(kEncoded, u"<b>P\u00e2tisserie</b>");
+    window->nameArrived(kEncoded, QStringLiteral("<b>P\u00e2tisserie</b>"));
     EXPECT_EQ(delphi()->rowTooltip(1),
               QStringLiteral("<b>P\u00e2tisserie</b>\nhttps://p\u00e2tisserie.example.fr/\u00e9clair"));
     EXPECT_EQ(delphi()->rowTooltip(0), QStringLiteral("Alpha\nhttp://delphi.example/a"));
