@@ -335,7 +335,7 @@ TEST_F(OutsideDrops, TheNamesADropGivesArriveWithTheAddressesItFiles)
         data->setData(QStringLiteral("text/html"), "<a href='http://n/3'>Texte du lien</a>");
         return data;
     };
-    window->nameArrived(QStringLiteral("http://n/2"), u"Donné avant");
+    window->nameArrived(QStringLiteral("http://n/2"), QStringLiteral("Donné avant"));
 
     dropFromOutside(captureList(), *browserLinks("http://n/1\nPremière page\nhttp://n/2\nDeuxième page"));
     dropFromOutside(button(kProg), *browserLinks("http://n/3\n\nhttp://n/4\nhttp://n/4"));
