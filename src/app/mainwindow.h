@@ -246,7 +246,8 @@ private:
     // Applies a step taken from the history, forward or back, with its names.
     void applyRecorded(UndoStep &step, bool forward);
     void forgetNamesOfGone(UndoStep &step, const QStringList &takenOut, bool forward);
-    bool heldAnywhere(const QString &address);
+    // Whether a list holds an address, for that many addresses asked.
+    std::function<bool(const QString &)> heldTest(qsizetype asked);
     void namesChanged();
     // Shows a list, with the address at index selected when there is one.
     void showPlace(AddressPlace place);

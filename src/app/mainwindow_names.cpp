@@ -35,15 +35,25 @@ void TForm1::Renommer(const QString &address)
     namesChanged();
 }
 
-bool TForm1::heldAnywhere(const QString &address)
+std::function<bool(const QString &)> TForm1::heldTest(qsizetype asked)
 {
-    if (ui_->ListBox1->addresses().items().contains(address))
-        return true;
-    for (const CategoryControls &category : categories_) {
-        if (category.list->addresses().items().contains(address))
-            return true;
+    // Many asked at once (a clearing, a drop of many links): one pass over
+    // every list instead of one per address.
+    if (asked > 8) {
+        auto held = std::make_shared<QSet<QString>>(ui_->ListBox1->addresses().items().cbegin(),
+                                                    ui_->ListBox1->addresses().items().cend());
+        for (const CategoryControls &category : categories_)
+            held->unite(QSet<QString>(category.list->addresses().items().cbegin(),
+                                      category.list->addresses().items().cend()));
+        return [held](const QString &address) { return held->contains(address); };
     }
-    return false;
+    return [this](const QString &address) {
+        if (ui_->ListBox1->addresses().items().contains(address))
+            return true;
+        return std::any_of(categories_.cbegin(), categories_.cend(), [&](const CategoryControls &category) {
+            return category.list->addresses().items().contains(address);
+        });
+    };
 }
 
 // A name goes with the last copy of its address; the step keeps it, so that
@@ -58,17 +68,9 @@ void TForm1::forgetNamesOfGone(UndoStep &step, const QStringList &takenOut, bool
     }
     if (named.isEmpty())
         return;
-    // Many at once (a clearing): one pass over every list instead of one
-    // per address.
-    std::optional<QSet<QString>> held;
-    if (named.size() > 8) {
-        held.emplace(ui_->ListBox1->addresses().items().cbegin(), ui_->ListBox1->addresses().items().cend());
-        for (const CategoryControls &category : categories_)
-            held->unite(QSet<QString>(category.list->addresses().items().cbegin(),
-                                      category.list->addresses().items().cend()));
-    }
+    const auto held = heldTest(named.size());
     for (const QString &address : named) {
-        if (held ? held->contains(address) : heldAnywhere(address))
+        if (held(address))
             continue;
         const QString name = names_.forget(address);
         const bool kept = std::any_of(step.names.cbegin(), step.names.cend(), [&](const NameChange &change) {

@@ -46,8 +46,9 @@ void TForm1::ComboBoxUrlOutsideDrop(const QStringList &addresses)
 // or the address box names only an address that a list holds already.
 void TForm1::outsideDropNamesArrived(const QHash<QString, QString> &names)
 {
+    const auto held = heldTest(names.size());
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (heldAnywhere(it.key()))
+        if (held(it.key()))
             nameArrived(it.key(), it.value());
     }
 }

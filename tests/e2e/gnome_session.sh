@@ -129,10 +129,7 @@ stop_gnome_session() {
     kill "$pid" 2>/dev/null || true
     [[ $pid != "${shell_pid:-}" ]] || wait "$pid" 2>/dev/null || true
   done
-  for _ in $(seq 100); do
-    pgrep -u 65534 -f "$work" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  stop_left_over
   pids=()
   shell_pid=""
 }

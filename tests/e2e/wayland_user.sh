@@ -16,13 +16,22 @@ cleanup() {
     pkill -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
   done
-  for _ in $(seq 50); do
-    pgrep -u 65534 -f "$work" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  stop_left_over
   rm -rf "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
+
+# What the test started and still runs: a browser started in a subshell
+# (its pid never reached pids), or one that left its shell. One left running
+# would take the next test's start of the same browser for a second window.
+stop_left_over() {
+  pkill -u 65534 -f "$work" 2>/dev/null || true
+  for _ in $(seq 50); do
+    pgrep -u 65534 -f "$work" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  pkill -9 -u 65534 -f "$work" 2>/dev/null || true
+}
 
 # Sets as_user, runtime and base_env (a sanitizer build's options included)
 # for a user with this home folder.
