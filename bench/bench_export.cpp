@@ -97,31 +97,16 @@ void bookmarksBuildAndWrite(benchmark::State &state)
 }
 
 // "Exporter pour un navigateur…" in a shown window whose ten lists hold the
-// favourites: from the chosen file name to the file written.
-void bookmarksExportInWindow(benchmark::State &state)
+// favourites: from the chosen file name to the file written. Named: every
+// favourite has a name, as after an import from a browser, and each
+// bookmark goes out under it.
+void exportInWindow(benchmark::State &state, bool named)
 {
     const int count = int(state.range(0));
     const ProgramFolder folder(count);
     Window window(folder.location());
     showAndWaitForFirstPaint(*window.form);
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("favoris-navigateur.html"));
-    for (auto _ : state) {
-        window.dialogs.fileAnswers.push_back(path);
-        window.form->ExporterPourNavigateur();
-    }
-    setRates(state, count);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
-}
-
-// The same where every favourite has a name, as after an import from a
-// browser: each bookmark goes out under its name.
-void bookmarksNamedExportInWindow(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    const ProgramFolder folder(count);
-    Window window(folder.location());
-    showAndWaitForFirstPaint(*window.form);
-    for (int row = 0; row < int(kCategoryCount); ++row) {
+    for (int row = 0; named && row < int(kCategoryCount); ++row) {
         for (const QString &address : window.form->categoryList(row)->addresses().items())
             window.form->nameArrived(address, QStringLiteral("Recette « %1 » & crème").arg(address.size()));
     }
@@ -132,6 +117,16 @@ void bookmarksNamedExportInWindow(benchmark::State &state)
     }
     setRates(state, count);
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void bookmarksExportInWindow(benchmark::State &state)
+{
+    exportInWindow(state, false);
+}
+
+void bookmarksNamedExportInWindow(benchmark::State &state)
+{
+    exportInWindow(state, true);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "bookmarks/browserprofiles.h"
 
 #include "capture/linux/chromiumprofile.h"
+#include "capture/linux/processfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +16,6 @@ namespace {
 
 // Larger than any profile list or browser state file: a bigger one is skipped.
 constexpr qint64 kMaxStateBytes = 8 * 1024 * 1024;
-
-QString environmentValue(const QStringList &environment, const QString &name)
-{
-    const QString prefix = name + u'=';
-    for (const QString &entry : environment) {
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
-    }
-    return {};
-}
 
 // The sections of profiles.ini, as Firefox writes it.
 void addFirefoxProfiles(const QString &rootPath, std::vector<BrowserProfile> &found)

@@ -67,12 +67,7 @@ void writeFavorites(LineWriter &file, const CategoryAddresses &categories)
 
 QByteArray formatFavorites(const CategoryAddresses &categories)
 {
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    LineWriter writer(bytes);
-    writeFavorites(writer, categories);
-    writer.flush();
-    return bytes.data();
+    return linesInMemory([&](LineWriter &writer) { writeFavorites(writer, categories); });
 }
 
 CategoryAddresses mergeFavorites(const CategoryAddresses &base, const CategoryAddresses &theirs,

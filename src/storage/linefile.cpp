@@ -7,6 +7,7 @@
 #include "storage/regularfile.h"
 #include "storage/wholefile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
@@ -237,6 +238,16 @@ void writeLineFile(const QString &path, const QStringList &lines, const LineFile
                 writer.appendLine(line);
         },
         how);
+}
+
+QByteArray linesInMemory(const std::function<void(LineWriter &)> &write)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    LineWriter writer(bytes);
+    write(writer);
+    writer.flush();
+    return bytes.data();
 }
 
 } // namespace lantrove

@@ -92,6 +92,9 @@ private:
     bool failed_ = false;
 };
 
+// The bytes that write() gives a line writer, in memory.
+QByteArray linesInMemory(const std::function<void(LineWriter &)> &write);
+
 // How a stored file is written at close.
 struct LineFileWrite {
     // The path is replaced itself even when it is a link (one planted during

@@ -117,12 +117,7 @@ NameTable readNamesFile(const QString &path, FileStamp *stamp)
 
 QByteArray formatNames(const NameTable &names)
 {
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    LineWriter writer(bytes);
-    writeNames(writer, names);
-    writer.flush();
-    return bytes.data();
+    return linesInMemory([&](LineWriter &writer) { writeNames(writer, names); });
 }
 
 NameTable mergeNames(const NameTable &base, const NameTable &theirs, const NameTable &ours)

@@ -43,4 +43,14 @@ QStringList heldFiles(const QString &processFolder)
     return held;
 }
 
+QString environmentValue(const QStringList &environment, const QString &name)
+{
+    const QString prefix = name + u'=';
+    for (const QString &entry : environment) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
 } // namespace lantrove

@@ -21,4 +21,8 @@ QString processLink(const QString &path);
 // them; at most 65536 of them.
 QStringList heldFiles(const QString &processFolder);
 
+// The value of a variable in an environment as /proc gives it ("NAME=value"
+// entries); empty when it is not set.
+QString environmentValue(const QStringList &environment, const QString &name);
+
 } // namespace lantrove
