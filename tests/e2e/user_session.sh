@@ -69,9 +69,8 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
-for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && { echo "FAIL: the window did not close"; exit 1; }
+# The page shown made the built-in browser, and with it a new native window.
+close_program "$app" || { echo "FAIL: the window did not close"; exit 1; }
 
 crlf > "$work/favoris.expected" <<'TEXT'
 F3!http://glisse.example/page?a=1&b=<2>

@@ -60,6 +60,22 @@ wait_for() {
   echo "$found"
 }
 
+# Closes the program's window with Alt+F4 and waits for the program to end;
+# false when it does not. The window is looked up anew at each try: the
+# native window is replaced once the built-in browser is first made.
+close_program() { # PID
+  local main
+  for _ in 1 2 3; do
+    main=$(xdotool search --onlyvisible --name '^Lantrove Plus v1\.0$' 2>/dev/null | tail -1)
+    if [[ -n $main ]]; then
+      xdotool windowactivate --sync "$main" 2>/dev/null || true
+      xdotool key alt+F4
+    fi
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  done
+  return 1
+}
+
 # The same for windows that a browser shows: it may take a minute to start.
 wait_for_long() { wait_for "$1" 60; }
 
