@@ -61,8 +61,15 @@ start_program
 link_laid_files
 ask_to_close
 begin=$(now_ms)
+first=$begin asked=$begin
+# On a busy machine the window may not have the focus yet, and the key goes
+# nowhere: asked again until the close begins.
 until all_replaced; do
-  (( $(now_ms) - begin < 10000 )) || { echo "FAIL: the close did not replace the three files"; exit 1; }
+  (( $(now_ms) - first < 30000 )) || { echo "FAIL: the close did not replace the three files"; exit 1; }
+  if (( $(now_ms) - asked > 2000 )) && [[ $work/app/favoris.fvx -ef $work/laid/favoris.fvx ]]; then
+    ask_to_close
+    begin=$(now_ms) asked=$(now_ms)
+  fi
 done
 save_ms=$(( $(now_ms) - begin + 1 ))
 for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.01; done
