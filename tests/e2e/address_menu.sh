@@ -110,9 +110,7 @@ choose s key shift+F10
 question=$(wait_for '^Avertissement$')
 xdotool windowactivate --sync "$question" 2>/dev/null || true; xdotool key Return
 sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the window did not close"
+close_program "$app" || fail "the window did not close"
 app=""
 printf 'F0!http://premier.example/\r\nF5!http://autre.example/\r\n' > "$work/expected"
 cmp -s "$work/expected" "$work/app/favoris.fvx" ||

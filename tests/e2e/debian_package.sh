@@ -91,9 +91,7 @@ start_and_close() {
   done
   [[ -n $window ]] || { cat "$work/log"; fail "the program's window did not show"; }
   sleep 1
-  xdotool windowactivate --sync "$window" 2>/dev/null || true; xdotool key alt+F4
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && { cat "$work/log"; fail "the window did not close"; }
+  close_program "$app" || { cat "$work/log"; fail "the window did not close"; }
   app=""
 }
 

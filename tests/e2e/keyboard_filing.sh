@@ -115,10 +115,7 @@ lines_in "$work/opened" 2 || fail "the browser did not get both addresses"
 printf 'http://prog.example/\nfile:///etc/hostname\n' > "$work/opened-expected"
 cmp -s "$work/opened-expected" "$work/opened" || fail "the browser got: $(cat "$work/opened")"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the window did not close"
+close_program "$app" || fail "the window did not close"
 app=""
 crlf > "$work/expected" <<'TEXT'
 F0!http://prog.example/

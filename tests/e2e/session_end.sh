@@ -226,8 +226,7 @@ awk 'BEGIN { for (i = 0; i < 100000; i++) printf "http://capture.example/%d\n", 
 printf '[General]\nTitre Page Html=Beaucoup\n' > "$work/WebIni.big"
 lay_files "$work/favoris.big" "$work/Urlcapture.big" "$work/WebIni.big"
 start_program self
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+F4
+close_program "$app" || fail "the close did not end the program"
 ended
 [[ $status == 0 ]] || fail "the close did not end the program"
 for file in favoris.fvx Urlcapture.txt WebIni.ini; do cp "$work/app/$file" "$work/$file.closed"; done
