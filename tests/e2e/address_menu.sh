@@ -16,16 +16,9 @@ source "$(dirname "$0")/xsession.sh" 420 439 iconv
 
 fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 
-mkdir -p "$work/app" "$work/bin" "$work/config" "$work/data/applications"
+mkdir -p "$work/app"
 cp "$program" "$work/app/Lantrove"
-cat > "$work/bin/browser" <<EOF
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opened"
-EOF
-chmod +x "$work/bin/browser"
-printf '[Desktop Entry]\nType=Application\nName=Test\nExec=%s %%u\n' "$work/bin/browser" \
-  > "$work/data/applications/test-browser.desktop"
-printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n' > "$work/config/mimeapps.list"
+fake_default_browser '%u'
 crlf > "$work/app/Urlcapture.txt" <<'TEXT'
 http://ouvrir.example/page?a=1&b=2
 javascript:alert(1)
@@ -37,11 +30,7 @@ F5!http://www.Jardinage.example/été
 F5!http://autre.example/
 TEXT
 
-(cd / && exec env XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/none" XDG_DATA_HOME="$work/data" \
-  XDG_DATA_DIRS="$work/none" "$work/app/Lantrove") >"$work/log" 2>&1 &
-app=$!
-window=$(wait_for '^Lantrove Plus v1\.0$')
-sleep 1
+start_with_test_desktop
 read -r x y < <(origin "$window")
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 

@@ -57,16 +57,9 @@ grep -q '"type": "url"' <(sed -n '/"bookmark_bar"/,/"other"/p' "$bookmarks") ||
 start_program
 sleep 1
 read -r x y < <(origin "$window")
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-# The menu of the shown (empty) category list; its last two entries are the
-# import and the export.
-xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.2
-open_menu click 3
-xdotool key --delay 100 Up Up Return
-chooser=$(wait_for '^Importer des favoris$')
-xdotool windowactivate --sync "$chooser" 2>/dev/null || true; sleep 0.3
-# The first choice is a file; the next, the profile Chromium wrote.
-xdotool key --delay 100 Down Return
+# The menu of the shown (empty) category list, then the profile Chromium
+# wrote.
+import_first_profile "$x" "$y"
 # Then the folders: all of them first, the bar, the other bookmarks.
 folders=$(wait_for_next '^Importer des favoris$' "$chooser")
 xdotool windowactivate --sync "$folders" 2>/dev/null || true; sleep 0.3

@@ -51,13 +51,7 @@ for end in TERM HUP INT; do
   drag_first_capture_to_category "$x" "$y"
 
   # The category's menu, « Importer des favoris… », then the Firefox profile.
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool mousemove $((x + 590)) $((y + 280)); sleep 0.2
-  open_menu click 3
-  xdotool key --delay 100 Up Up Return
-  chooser=$(wait_for '^Importer des favoris$')
-  xdotool windowactivate --sync "$chooser" 2>/dev/null || true; sleep 0.3
-  xdotool key --delay 100 Down Return
+  import_first_profile "$x" "$y"
   wait_for '^Importation des favoris$' >/dev/null
   sleep 1
   [[ -n $(copies) ]] || fail "$what: the import made no copy to read"

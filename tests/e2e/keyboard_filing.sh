@@ -15,16 +15,9 @@ source "$(dirname "$0")/xsession.sh" 460 479 iconv
 
 fail() { echo "FAIL: $*"; cat "$work/log" 2>/dev/null; exit 1; }
 
-mkdir -p "$work/app" "$work/bin" "$work/config" "$work/data/applications"
+mkdir -p "$work/app"
 cp "$program" "$work/app/Lantrove"
-cat > "$work/bin/browser" <<SCRIPT
-#!/bin/sh
-printf '%s\n' "\$@" >> "$work/opened"
-SCRIPT
-chmod +x "$work/bin/browser"
-printf '[Desktop Entry]\nType=Application\nName=Test\nExec=%s %%U\n' "$work/bin/browser" \
-  > "$work/data/applications/test-browser.desktop"
-printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n' > "$work/config/mimeapps.list"
+fake_default_browser '%U'
 crlf > "$work/app/Urlcapture.txt" <<'TEXT'
 http://classe.example/page
 file:///etc/hostname
@@ -37,11 +30,7 @@ F3!http://delphi.example/z
 TEXT
 cp "$work/app/Urlcapture.txt" "$work/captures-before"
 
-(cd / && exec env XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/none" XDG_DATA_HOME="$work/data" \
-  XDG_DATA_DIRS="$work/none" "$work/app/Lantrove") >"$work/log" 2>&1 &
-app=$!
-window=$(wait_for '^Lantrove Plus v1\.0$')
-sleep 1
+start_with_test_desktop
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 # Ctrl+F, the text, Enter: the first match shown selected in its list, which

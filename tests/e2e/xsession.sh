@@ -60,6 +60,45 @@ wait_for() {
   echo "$found"
 }
 
+# A default web browser of the test's own, the desktop's handler of http
+# addresses in the test's XDG folders: it appends the addresses it is given,
+# one per line, to $work/opened. FIELD is its entry's field code: %u for one
+# address, %U for several.
+fake_default_browser() { # FIELD
+  mkdir -p "$work/bin" "$work/config" "$work/data/applications"
+  cat > "$work/bin/browser" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$@" >> "$work/opened"
+SCRIPT
+  chmod +x "$work/bin/browser"
+  printf '[Desktop Entry]\nType=Application\nName=Test\nExec=%s %s\n' "$work/bin/browser" "$1" \
+    > "$work/data/applications/test-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n' > "$work/config/mimeapps.list"
+}
+
+# Starts the copy in $work/app with the test's XDG folders only; sets app
+# and window.
+start_with_test_desktop() {
+  (cd / && exec env XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/none" XDG_DATA_HOME="$work/data" \
+    XDG_DATA_DIRS="$work/none" "$work/app/Lantrove") >"$work/log" 2>&1 &
+  app=$!
+  window=$(wait_for '^Lantrove Plus v1\.0$')
+  sleep 1
+}
+
+# « Importer des favoris… » from the shown category's menu (its last entries
+# but one), then the source's first profile (the first choice is a file);
+# sets chooser, the box of sources.
+import_first_profile() { # X Y: the window's origin
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool mousemove $(($1 + 590)) $(($2 + 280)); sleep 0.2
+  open_menu click 3
+  xdotool key --delay 100 Up Up Return
+  chooser=$(wait_for '^Importer des favoris$')
+  xdotool windowactivate --sync "$chooser" 2>/dev/null || true; sleep 0.3
+  xdotool key --delay 100 Down Return
+}
+
 # Closes the program's window with Alt+F4 and waits for the program to end;
 # false when it does not. The window is looked up anew at each try: the
 # native window is replaced once the built-in browser is first made.
