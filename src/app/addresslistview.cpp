@@ -101,12 +101,8 @@ QString AddressListView::rowTooltip(int row) const
 {
     const QString &address = list_.at(row);
     const QString readable = readableAddress(address);
-    QString shown = leftWhole(readable.isEmpty() ? address : readable, kMaxShownLength);
     // One line each: an address's control characters would break it.
-    for (QChar &c : shown) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
-    }
+    const QString shown = onOneLine(leftWhole(readable.isEmpty() ? address : readable, kMaxShownLength));
     const QString name = names_ ? names_->name(address) : QString();
     return name.isEmpty() ? shown : name + u'\n' + shown;
 }

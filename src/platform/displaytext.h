@@ -41,14 +41,20 @@ inline QString tooltipDisplayText(const QString &text)
     return displayText(leftWhole(text, std::min(bar < 0 ? text.size() : bar, kMaxShownLength)));
 }
 
-// A text quoted in a box: its start, on one line.
-inline QString quotedLine(const QString &text)
+// A text on one line: its control characters read as blanks.
+inline QString onOneLine(QString text)
 {
-    QString shown = leftWhole(text, 200);
-    for (QChar &c : shown) {
+    for (QChar &c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = u' ';
     }
+    return text;
+}
+
+// A text quoted in a box: its start, on one line.
+inline QString quotedLine(const QString &text)
+{
+    const QString shown = onOneLine(leftWhole(text, 200));
     return shown.size() < text.size() ? shown + QStringLiteral("…") : shown;
 }
 
